@@ -1,0 +1,41 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+namespace sky::log {
+
+namespace {
+LogLevel g_level = LogLevel::Info;
+Sink g_sink;
+}  // namespace
+
+void SetLevel(LogLevel level) { g_level = level; }
+LogLevel Level() { return g_level; }
+
+Sink SetSink(Sink sink) {
+  Sink previous = std::move(g_sink);
+  g_sink = std::move(sink);
+  return previous;
+}
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    case LogLevel::Off: return "off";
+  }
+  return "?";
+}
+
+void Write(LogLevel level, std::string_view text) {
+  if (level < g_level || level == LogLevel::Off) return;
+  if (g_sink) {
+    g_sink(level, text);
+    return;
+  }
+  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace sky::log

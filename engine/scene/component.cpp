@@ -1,0 +1,90 @@
+#include "engine/scene/component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+
+namespace sky {
+
+Component::Component() : life_(std::make_shared<Lifetime>()) { life_->target = this; }
+
+Component::~Component() { life_->target = nullptr; }
+
+Transform& Component::transform() const { return object_->transform(); }
+Scene& Component::scene() const { return object_->scene(); }
+const std::string& Component::name() const { return object_->name(); }
+const std::string& Component::tag() const { return object_->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled || destroyed_) return;
+  enabled_ = enabled;
+  if (!object_ || !object_->activeInHierarchy() || !created_) return;
+  if (enabled)
+    scene().Activate(*this);
+  else
+    scene().Deactivate(*this);
+}
+
+std::string Component::typeName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = status == 0 && readable ? readable : mangled;
+  std::free(readable);
+  return out;
+}
+
+void Component::RegisterMethod(const std::string& name, std::function<void()> method) {
+  methods_[name] = std::move(method);
+}
+
+const std::function<void()>* Component::FindMethod(const std::string& name) const {
+  auto it = methods_.find(name);
+  return it == methods_.end() ? nullptr : &it->second;
+}
+
+void Component::OnMessage(const std::string& name, std::function<void()> handler) {
+  messages_.emplace(name, MessageHandler{std::type_index(typeid(void)), [h = std::move(handler)](const void*) { h(); }});
+}
+
+void Component::Invoke(const std::string& method, float delay) { scene().Schedule(*this, method, delay, -1); }
+
+void Component::InvokeRepeating(const std::string& method, float delay, float period) {
+  scene().Schedule(*this, method, delay, period < 0 ? 0 : period);
+}
+
+void Component::CancelInvoke() { scene().Cancel(*this, nullptr); }
+void Component::CancelInvoke(const std::string& method) { scene().Cancel(*this, &method); }
+bool Component::IsInvoking(const std::string& method) const { return scene().HasScheduled(*this, method); }
+
+RoutineId Component::StartRoutine(Routine routine) { return scene().AddRoutine(*this, std::move(routine)); }
+void Component::StopRoutine(RoutineId id) { scene().StopRoutine(*this, id); }
+void Component::StopAllRoutines() { scene().StopRoutines(*this); }
+
+void SendMessageTo(GameObject& target, const std::string& name, std::type_index type, const void* arg) {
+  if (target.destroyed() || !target.activeInHierarchy()) return;
+  // Copy the list: a handler may add components to the object.
+  std::vector<Component*> receivers;
+  for (const auto& c : target.components()) receivers.push_back(c.get());
+  const std::type_index any(typeid(void));
+  for (Component* c : receivers) {
+    if (c->destroyed_) continue;
+    auto [begin, end] = c->messages_.equal_range(name);
+    // The handler whose argument type matches wins; one taking any argument answers otherwise.
+    const Component::MessageHandler* chosen = nullptr;
+    for (auto it = begin; it != end; ++it) {
+      if (it->second.type == type) {
+        chosen = &it->second;
+        break;
+      }
+      if (it->second.type == any && !chosen) chosen = &it->second;
+    }
+    if (chosen) chosen->call(chosen->type == any ? nullptr : arg);
+  }
+}
+
+}  // namespace sky

@@ -1,0 +1,53 @@
+// Per-frame timings of the loop's stages (update, physics, render) and draw calls,
+// summarised as percentiles for `--stats` and the state dump. Main thread only.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace sky {
+
+enum class FrameStage { Update = 0, Physics = 1, Render = 2 };
+
+class FrameStats {
+ public:
+  void BeginFrame();
+  void Add(FrameStage stage, double seconds);
+  void SetDrawCalls(int drawCalls) { drawCalls_.back() = drawCalls; }
+  void EndFrame(double frameSeconds);
+
+  struct Summary {
+    double p50 = 0, p95 = 0, p99 = 0, max = 0;  // milliseconds
+  };
+  Summary Percentiles(FrameStage stage) const;
+  Summary FramePercentiles() const;
+  double MeanDrawCalls() const;
+  size_t frames() const { return frameTimes_.size(); }
+  // One line per stage: "update  p50 0.12 ms  p95 ...".
+  std::string Report() const;
+
+ private:
+  std::vector<double> stage_[3];
+  std::vector<double> frameTimes_;
+  std::vector<int> drawCalls_;
+};
+
+// Measures one stage into FrameStats from construction to destruction.
+class StageTimer {
+ public:
+  StageTimer(FrameStats* stats, FrameStage stage) : stats_(stats), stage_(stage), start_(Clock::now()) {}
+  ~StageTimer() {
+    if (stats_) stats_->Add(stage_, std::chrono::duration<double>(Clock::now() - start_).count());
+  }
+  StageTimer(const StageTimer&) = delete;
+  StageTimer& operator=(const StageTimer&) = delete;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  FrameStats* stats_;
+  FrameStage stage_;
+  Clock::time_point start_;
+};
+
+}  // namespace sky

@@ -1,0 +1,32 @@
+#include "engine/time/time.h"
+
+#include <algorithm>
+
+namespace sky {
+
+Time::State Time::s_;
+
+int Time::BeginFrame(double realDelta) {
+  realDelta = std::max(0.0, realDelta);
+  s_.unscaledDeltaTime = static_cast<float>(realDelta);
+  s_.unscaledTime += realDelta;
+  double clamped = std::min(realDelta, static_cast<double>(kMaxFrameTime));
+  double scaled = clamped * s_.timeScale;
+  s_.deltaTime = static_cast<float>(scaled);
+  s_.time += scaled;
+  ++s_.frameCount;
+
+  s_.physicsAccumulator += scaled;
+  int steps = 0;
+  // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
+  const double step = s_.fixedDeltaTime;
+  while (s_.physicsAccumulator + 1e-9 >= step) {
+    s_.physicsAccumulator -= step;
+    ++steps;
+  }
+  return steps;
+}
+
+void Time::Reset() { s_ = State{}; }
+
+}  // namespace sky
