@@ -522,6 +522,7 @@ void Scene::SwitchScene(const SceneDefinition& def) {
   Compact();
   sceneName_ = def.name;
   sceneIndex_ = def.buildIndex;
+  ++loadCount_;
   Time::MarkLevelLoaded();
   log::Info("loading scene \"" + def.name + "\"");
   BeginBatch();

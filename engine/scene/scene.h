@@ -99,6 +99,8 @@ class Scene {
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
   int sceneBuildIndex() const { return sceneIndex_; }
+  // How many scene loads have happened (a reload of the same scene counts).
+  uint64_t sceneLoadCount() const { return loadCount_; }
   // Destroys every object now, persistent ones included (end of a run).
   void Clear();
 
@@ -168,6 +170,7 @@ class Scene {
 
   std::string sceneName_;
   int sceneIndex_ = -1;
+  uint64_t loadCount_ = 0;
   const SceneDefinition* pendingLoad_ = nullptr;
   std::shared_ptr<AsyncLoad> asyncLoad_;
 };

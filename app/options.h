@@ -1,0 +1,39 @@
+// The command line of the `skyline` executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sky::app {
+
+struct Options {
+  std::string scene;  // empty: the first scene of the chain
+  bool headless = false;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  std::string inputFile;
+  std::string stateFile;
+  std::string screenshotFile;
+  std::string dataDir;  // empty: the default data folder
+  std::string controls = "keyboard";
+  uint64_t seed = 1;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  int quality = 2;
+  bool stats = false;
+  std::string logLevel = "info";
+
+  bool help = false;
+  bool version = false;
+  // `skyline prefs ...`: the words after "prefs".
+  bool prefsCommand = false;
+  std::vector<std::string> prefsArgs;
+};
+
+// Parses argv; on a bad command line returns nothing and sets `error`.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
+const char* UsageText();
+
+}  // namespace sky::app

@@ -1,0 +1,86 @@
+#include "app/state_dump.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene/scene.h"
+#include "engine/time/frame_stats.h"
+#include "engine/time/time.h"
+#include "game/core/game_controller.h"
+#include "game/core/global_constant.h"
+
+namespace sky::app {
+
+namespace {
+
+using nlohmann::json;
+
+json GameState() {
+  json out = json::object();
+  game::GlobalConstant::ForEachField([&](std::string_view name, game::GlobalConstant::FieldPointer field) {
+    std::visit([&](auto* p) { out[std::string(name)] = *p; }, field);
+  });
+  return out;
+}
+
+json Player() {
+  GameObject* player = game::GameController::Instance ? game::GameController::Instance->plyr.get() : nullptr;
+  if (!player) return nullptr;
+  Vec3 p = player->transform().position();
+  return {{"position", {p.x, p.y, p.z}}, {"heading", player->transform().eulerAngles().y}};
+}
+
+json Preferences() {
+  json out = json::object();
+  for (const PreferenceEntry& e : PreferenceStore::Instance().Entries()) {
+    switch (e.type) {
+      case PreferenceType::Int: out[e.key] = {{"type", "int"}, {"value", e.intValue}}; break;
+      case PreferenceType::Float: out[e.key] = {{"type", "float"}, {"value", e.floatValue}}; break;
+      case PreferenceType::String: out[e.key] = {{"type", "string"}, {"value", e.stringValue}}; break;
+    }
+  }
+  return out;
+}
+
+json Summary(const FrameStats::Summary& s) { return {{"p50_ms", s.p50}, {"p95_ms", s.p95}, {"p99_ms", s.p99}, {"max_ms", s.max}}; }
+
+json Stats(const FrameStats& stats) {
+  return {{"frames", stats.frames()},
+          {"frame", Summary(stats.FramePercentiles())},
+          {"update", Summary(stats.Percentiles(FrameStage::Update))},
+          {"physics", Summary(stats.Percentiles(FrameStage::Physics))},
+          {"render", Summary(stats.Percentiles(FrameStage::Render))},
+          {"draw_calls", stats.MeanDrawCalls()}};
+}
+
+}  // namespace
+
+std::string StateJson(const Scene& scene, const FrameStats& stats) {
+  json state = {
+      {"scene", scene.sceneName()},
+      {"frame", Time::frameCount()},
+      {"time", Time::time()},
+      {"timeScale", Time::timeScale()},
+      {"GlobalConstant", GameState()},
+      {"player", Player()},
+      {"prefs", Preferences()},
+      {"objects", scene.objectCount()},
+      {"stats", Stats(stats)},
+  };
+  return state.dump(2) + "\n";
+}
+
+bool WriteState(const std::string& path, const Scene& scene, const FrameStats& stats) {
+  std::ofstream out(path);
+  if (out) out << StateJson(scene, stats);
+  if (!out) {
+    log::Error("cannot write the state file " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sky::app
