@@ -1,0 +1,51 @@
+// Plans one camera's draws without touching the GPU: culls items by layer, distance and
+// view volume, orders them (queue, then opaque grouped by material and mesh, blended far
+// to near) and merges items that share a mesh and a material into one instanced batch.
+// Thousands of identical boxes become one draw call.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/colour.h"
+#include "engine/render/bounds.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/resource_libraries.h"
+
+namespace sky {
+
+// What the GPU gets per drawn copy: the model matrix (column-major) and the tint.
+struct InstanceData {
+  float world[16];
+  Colour tint;
+};
+
+struct DrawBatch {
+  MeshHandle mesh;
+  MaterialHandle material;       // empty: the default material
+  uint32_t firstInstance = 0;    // into RenderPlan::instances
+  uint32_t instanceCount = 0;
+  bool transparent = false;
+  Aabb bounds;                   // world space, around every instance
+  uint64_t triangles = 0;        // all instances together
+};
+
+struct RenderPlan {
+  std::vector<InstanceData> instances;
+  std::vector<DrawBatch> batches;  // in draw order
+  uint32_t itemsVisible = 0;
+  uint32_t itemsCulled = 0;
+  void clear() { instances.clear(); batches.clear(); itemsVisible = itemsCulled = 0; }
+};
+
+struct PlanOptions {
+  float drawDistanceScale = 1.0f;  // multiplies the camera's far clip
+  uint32_t maxInstancesPerBatch = 16384;  // longer runs split (keeps lamp choice local)
+};
+
+// Fills `plan` (cleared first) for `camera` on a target of `width` x `height` pixels.
+void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, int height, const MeshLibrary& meshes,
+                const MaterialLibrary& materials, const PlanOptions& options, RenderPlan& plan);
+
+}  // namespace sky

@@ -1,0 +1,29 @@
+// Engine-internal: GLSL programs. Shader sources are written once in the subset common to
+// GLSL 3.30 core and GLSL ES 3.00; the version line (and ES precision) is put in front
+// for the context at hand. Include only from the renderer's .cpp files; needs a current
+// GL context.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace sky::gl {
+
+// The lines that go before every shader's body for a desktop or an ES context.
+std::string ShaderPrelude(bool es);
+// The sources of the renderer's programs (bodies without the version line).
+struct ShaderSources {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+};
+const ShaderSources& MeshShader();
+const ShaderSources& SkyShader();
+const ShaderSources& BillboardShader();
+const ShaderSources& BlitShader();
+
+// Compiles and links; 0 (with the compiler's log) on failure.
+GLuint BuildProgram(const ShaderSources& sources, bool es);
+
+}  // namespace sky::gl

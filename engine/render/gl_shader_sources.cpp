@@ -1,0 +1,207 @@
+// The renderer's GLSL, kept to what GLSL 3.30 core and GLSL ES 3.00 share: explicit
+// attribute and output locations, in/out, texture(), no uniform blocks, constant-bounded
+// loops. The lighting here is lighting.cpp's ShadeLit, per pixel.
+#include "engine/render/gl_shader.h"
+
+namespace sky::gl {
+namespace {
+
+// Fog shared by every pass: u_fogMode 0 off, 1 linear, 2 exponential, 3 squared.
+#define SKY_FOG_GLSL                                                       \
+  "uniform int u_fogMode;\n"                                               \
+  "uniform vec3 u_fogParams;\n" /* start, end, density */                  \
+  "uniform vec3 u_fogColour;\n"                                            \
+  "float fogFactor(float d) {\n"                                           \
+  "  if (u_fogMode == 1) {\n"                                              \
+  "    if (u_fogParams.y <= u_fogParams.x) return d >= u_fogParams.y ? 0.0 : 1.0;\n" \
+  "    return clamp((u_fogParams.y - d) / (u_fogParams.y - u_fogParams.x), 0.0, 1.0);\n" \
+  "  }\n"                                                                  \
+  "  if (u_fogMode == 2) return clamp(exp(-u_fogParams.z * d), 0.0, 1.0);\n" \
+  "  if (u_fogMode == 3) { float x = u_fogParams.z * d; return clamp(exp(-x * x), 0.0, 1.0); }\n" \
+  "  return 1.0;\n"                                                        \
+  "}\n"
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_colour;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_tint;
+uniform mat4 u_viewProjection;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec4 v_colour;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  // Cofactors of the linear part: the inverse transpose up to scale, so normals stay
+  // right under non-uniform scale; the sign undoes mirroring.
+  vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+  mat3 cof = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  float det = dot(c0, cross(c1, c2));
+  v_normal = cof * a_normal * (det < 0.0 ? -1.0 : 1.0);
+  v_worldPos = world.xyz;
+  v_colour = a_colour * a_tint;
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+const int MAX_LAMPS = 8;
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec4 v_colour;
+layout(location = 0) out vec4 o_colour;
+uniform vec4 u_colour;
+uniform vec4 u_colourB;
+uniform float u_lerp;
+uniform vec3 u_emission;
+uniform int u_lit;
+uniform vec3 u_cameraPos;
+uniform vec3 u_toSun;
+uniform vec3 u_sunColour;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform int u_lampCount;
+uniform vec4 u_lampPosRange[MAX_LAMPS];
+uniform vec3 u_lampColour[MAX_LAMPS];
+)" SKY_FOG_GLSL R"(
+void main() {
+  vec4 base = mix(u_colour, u_colourB, u_lerp) * v_colour;
+  vec3 col = base.rgb;
+  if (u_lit != 0) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    light += u_sunColour * max(dot(n, u_toSun), 0.0);
+    for (int i = 0; i < MAX_LAMPS; ++i) {
+      if (i >= u_lampCount) break;
+      vec3 d = u_lampPosRange[i].xyz - v_worldPos;
+      float dist = length(d);
+      float x = clamp(1.0 - (dist / u_lampPosRange[i].w) * (dist / u_lampPosRange[i].w), 0.0, 1.0);
+      float facing = dist > 1e-4 ? max(dot(n, d / dist), 0.0) : 1.0;
+      light += u_lampColour[i] * (x * x * facing);
+    }
+    col = base.rgb * light;
+  }
+  col = clamp(col + u_emission, 0.0, 1.0);
+  col = mix(u_fogColour, col, fogFactor(length(v_worldPos - u_cameraPos)));
+  o_colour = vec4(col, base.a);
+}
+)";
+
+const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  // One triangle over the whole viewport.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 v_ndc;
+layout(location = 0) out vec4 o_colour;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+uniform float u_sharpness;
+uniform vec3 u_toSun;
+uniform vec3 u_sunColour;
+uniform int u_fogMode;
+uniform vec3 u_fogColour;
+void main() {
+  vec4 a = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
+  vec4 b = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float t = pow(abs(dir.y), 1.0 / max(u_sharpness, 0.05));
+  vec3 col = dir.y >= 0.0 ? mix(u_horizon, u_top, t) : mix(u_horizon, u_bottom, t);
+  if (u_fogMode != 0) col = mix(col, u_fogColour, pow(1.0 - abs(dir.y), 8.0));
+  float s = max(dot(dir, u_toSun), 0.0);
+  col += u_sunColour * (pow(s, 900.0) * 1.5 + pow(s, 24.0) * 0.18);
+  o_colour = vec4(clamp(col, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_colour;
+out vec3 v_worldPos;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  v_worldPos = a_position;
+  gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+const char* kBillboardFragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+in vec3 v_worldPos;
+layout(location = 0) out vec4 o_colour;
+uniform int u_shape;     // 0 soft round particle, 1 ribbon with soft sides
+uniform int u_additive;
+uniform vec3 u_cameraPos;
+)" SKY_FOG_GLSL R"(
+void main() {
+  float a;
+  if (u_shape == 0) {
+    float r = length(v_uv * 2.0 - 1.0);
+    a = 1.0 - smoothstep(0.35, 1.0, r);
+  } else {
+    a = 1.0 - smoothstep(0.6, 1.0, abs(v_uv.x * 2.0 - 1.0));
+  }
+  vec4 c = vec4(v_colour.rgb, v_colour.a * a);
+  float f = fogFactor(length(v_worldPos - u_cameraPos));
+  if (u_additive != 0) c.a *= f; else c.rgb = mix(u_fogColour, c.rgb, f);
+  if (c.a <= 0.002) discard;
+  o_colour = c;
+}
+)";
+
+const char* kBlitVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_colour;
+uniform sampler2D u_texture;
+void main() { o_colour = vec4(texture(u_texture, v_uv).rgb, 1.0); }
+)";
+
+}  // namespace
+
+const ShaderSources& MeshShader() {
+  static const ShaderSources s{"mesh", kMeshVertex, kMeshFragment};
+  return s;
+}
+const ShaderSources& SkyShader() {
+  static const ShaderSources s{"sky", kSkyVertex, kSkyFragment};
+  return s;
+}
+const ShaderSources& BillboardShader() {
+  static const ShaderSources s{"billboard", kBillboardVertex, kBillboardFragment};
+  return s;
+}
+const ShaderSources& BlitShader() {
+  static const ShaderSources s{"blit", kBlitVertex, kBlitFragment};
+  return s;
+}
+
+}  // namespace sky::gl

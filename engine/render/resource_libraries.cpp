@@ -1,0 +1,104 @@
+#include "engine/render/resource_libraries.h"
+
+#include <utility>
+
+namespace sky {
+
+MeshHandle MeshLibrary::Add(MeshData data, std::string name) {
+  if (!data.Validate(name.empty() ? "unnamed" : name.c_str())) data = MeshData{};
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[slot];
+  e.name = std::move(name);
+  e.bounds = data.bounds();
+  e.data = std::move(data);
+  e.version++;
+  e.generation++;
+  e.live = true;
+  return {slot + 1, e.generation};
+}
+
+bool MeshLibrary::Update(MeshHandle handle, MeshData data) {
+  const Entry* found = Get(handle);
+  if (!found) return false;
+  Entry& e = entries_[handle.index - 1];
+  if (!data.Validate(e.name.empty() ? "unnamed" : e.name.c_str())) data = MeshData{};
+  e.bounds = data.bounds();
+  e.data = std::move(data);
+  e.version++;
+  return true;
+}
+
+void MeshLibrary::Remove(MeshHandle handle) {
+  if (!Get(handle)) return;
+  Entry& e = entries_[handle.index - 1];
+  e.live = false;
+  e.data = MeshData{};
+  e.version++;
+  freeSlots_.push_back(handle.index - 1);
+}
+
+const MeshLibrary::Entry* MeshLibrary::Get(MeshHandle handle) const {
+  if (handle.index == 0 || handle.index > entries_.size()) return nullptr;
+  const Entry& e = entries_[handle.index - 1];
+  return e.live && e.generation == handle.generation ? &e : nullptr;
+}
+
+size_t MeshLibrary::liveCount() const {
+  size_t n = 0;
+  for (const Entry& e : entries_) n += e.live ? 1 : 0;
+  return n;
+}
+
+MaterialHandle MaterialLibrary::Add(Material material) {
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[slot];
+  e.material = std::move(material);
+  e.generation++;
+  e.live = true;
+  return {slot + 1, e.generation};
+}
+
+void MaterialLibrary::Remove(MaterialHandle handle) {
+  if (!Get(handle)) return;
+  entries_[handle.index - 1].live = false;
+  freeSlots_.push_back(handle.index - 1);
+}
+
+Material* MaterialLibrary::Get(MaterialHandle handle) {
+  return const_cast<Material*>(static_cast<const MaterialLibrary*>(this)->Get(handle));
+}
+
+const Material* MaterialLibrary::Get(MaterialHandle handle) const {
+  if (handle.index == 0 || handle.index > entries_.size()) return nullptr;
+  const Entry& e = entries_[handle.index - 1];
+  return e.live && e.generation == handle.generation ? &e.material : nullptr;
+}
+
+MaterialHandle MaterialLibrary::Find(const std::string& name) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].live && entries_[i].material.name == name)
+      return {static_cast<uint32_t>(i + 1), entries_[i].generation};
+  return {};
+}
+
+size_t MaterialLibrary::liveCount() const {
+  size_t n = 0;
+  for (const Entry& e : entries_) n += e.live ? 1 : 0;
+  return n;
+}
+
+}  // namespace sky
