@@ -1,0 +1,19 @@
+// `skyline prefs ...`: look at and change the preference store from the command line,
+// without starting the game. Main thread only.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Runs the words after `skyline prefs` against the store in `dataDir`:
+//   list                        every key, one a line: KEY TYPE VALUE (strings as JSON
+//                               strings; a key with spaces, quotes or control characters
+//                               is written as a JSON string too)
+//   get KEY                     the value alone (strings as stored, not quoted)
+//   set KEY int|float|string VALUE
+//   delete KEY                  also fine when the key is absent
+// Exit codes: 0 done; 1 no such key, or the store's file could not be opened;
+// 2 bad usage or a value that does not fit its type (nothing is stored).
+int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
+                    std::ostream& err);

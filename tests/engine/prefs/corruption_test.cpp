@@ -1,0 +1,144 @@
+// A damaged store is moved aside with its bytes intact, one error line names both files,
+// and the game goes on with a fresh empty store.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/prefs/preference_store.h"
+#include "tests/engine/prefs/prefs_test_support.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LogCapture;
+using test::ScratchDir;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(size_t count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
+  return bytes;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Files in `dir` whose names start with `prefix` (with their -wal and -shm companions only
+// if `companions`), sorted.
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix,
+                                           bool companions = false) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    if (!companions && (EndsWith(name, "-wal") || EndsWith(name, "-shm"))) continue;
+    found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Opens the store in `dir` over a damaged prefs.sqlite holding `bytes` and checks the whole
+// recovery: moved aside intact, one error line naming both files, a working empty store.
+void ExpectRecoveredFrom(const ScratchDir& dir, const std::string& bytes) {
+  const std::string file = dir.File("prefs.sqlite");
+  WriteBytes(file, bytes);
+  LogCapture log;
+  PreferenceStore store;
+  ASSERT_TRUE(store.Open(dir.path()));
+  EXPECT_EQ(store.path(), file);
+  EXPECT_TRUE(store.Entries().empty());
+
+  const auto aside = FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the damaged file's bytes changed";
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string& line = log.lines()[0];
+  EXPECT_EQ(line.rfind("error: ", 0), 0u) << line;
+  EXPECT_NE(line.find(file + " "), std::string::npos) << line;
+  EXPECT_NE(line.find(aside[0]), std::string::npos) << line;
+
+  store.SetInt("coins", 5);
+  PreferenceStore again;
+  ASSERT_TRUE(again.Open(dir.path()));
+  EXPECT_EQ(again.GetInt("coins"), 5);
+}
+
+TEST(PreferenceCorruptionTest, RandomBytesAreMovedAsideWithTheirLogFiles) {
+  ScratchDir dir;
+  const std::string wal = RandomBytes(1000, 2);
+  const std::string shm = RandomBytes(500, 3);
+  WriteBytes(dir.File("prefs.sqlite-wal"), wal);
+  WriteBytes(dir.File("prefs.sqlite-shm"), shm);
+  ExpectRecoveredFrom(dir, RandomBytes(8192, 1));
+
+  const auto aside = FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-", true);
+  ASSERT_EQ(aside.size(), 3u);  // the file, then its -shm and -wal under the new name
+  EXPECT_EQ(aside[1], aside[0] + "-shm");
+  EXPECT_EQ(aside[2], aside[0] + "-wal");
+  EXPECT_TRUE(ReadBytes(aside[1]) == shm) << "the -shm file's bytes changed";
+  EXPECT_TRUE(ReadBytes(aside[2]) == wal) << "the -wal file's bytes changed";
+}
+
+// A real store with enough keys to span many pages, saved so the main file holds it all.
+std::string SavedStoreBytes(const ScratchDir& dir) {
+  {
+    PreferenceStore store;
+    EXPECT_TRUE(store.Open(dir.File("whole")));
+    for (int i = 0; i < 400; ++i) {
+      store.SetString("key" + std::to_string(i), std::string(60, static_cast<char>('a' + i % 26)));
+    }
+    store.Save();
+  }
+  return ReadBytes(dir.File("whole/prefs.sqlite"));
+}
+
+TEST(PreferenceCorruptionTest, TruncatedStoresAreMovedAside) {
+  ScratchDir source;
+  const std::string whole = SavedStoreBytes(source);
+  ASSERT_GT(whole.size(), 8u * 4096u);
+  for (const size_t cut : {size_t{50}, size_t{100}, size_t{4096}, whole.size() / 2, whole.size() - 4096}) {
+    SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+    ScratchDir dir;
+    ExpectRecoveredFrom(dir, whole.substr(0, cut));
+  }
+}
+
+// Names already taken by an earlier recovery are never reused or overwritten.
+TEST(PreferenceCorruptionTest, SecondDamageInTheSameSecondGetsItsOwnName) {
+  ScratchDir dir;
+  for (uint32_t seed = 10; seed < 13; ++seed) {
+    WriteBytes(dir.File("prefs.sqlite"), RandomBytes(4096, seed));
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(dir.path()));
+  }
+  const auto aside = FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-");
+  ASSERT_EQ(aside.size(), 3u);
+  std::vector<std::string> contents;
+  for (const auto& path : aside) contents.push_back(ReadBytes(path));
+  std::sort(contents.begin(), contents.end());
+  std::vector<std::string> expected = {RandomBytes(4096, 10), RandomBytes(4096, 11), RandomBytes(4096, 12)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(contents == expected) << "a damaged file was overwritten or changed";
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,122 @@
+#include "app/prefs_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/engine/prefs/prefs_test_support.h"
+
+namespace {
+
+using sky::test::ScratchDir;
+
+struct Step {
+  std::vector<std::string> args;
+  int code;
+  std::string out;       // exact standard output
+  std::string errHas;    // text the error output must contain ("" = must be empty)
+  std::string errHas2 = {};
+  std::string errHas3 = {};
+};
+
+// One session of commands against one data folder, in order: later steps see what earlier
+// ones stored (or, for refused values, did not store).
+TEST(PrefsCommandTest, SessionOfCommands) {
+  ScratchDir dir;
+  const std::string dataDir = dir.File("data");
+  const Step steps[] = {
+      {{"list"}, 0, "", ""},
+      {{"get", "mission"}, 1, "", "no such key: mission"},
+      {{"set", "mission", "int", "2"}, 0, "", ""},
+      {{"get", "mission"}, 0, "2\n", ""},
+      // Malformed values: refused with key, type and value named; nothing stored.
+      {{"set", "mission", "int", "two"}, 2, "", "\"mission\"", "\"int\"", "\"two\""},
+      {{"set", "mission", "int", "2.5"}, 2, "", "\"mission\"", "\"int\"", "\"2.5\""},
+      {{"set", "mission", "int", "2147483648"}, 2, "", "\"2147483648\""},
+      {{"set", "mission", "int", "-2147483649"}, 2, "", "\"-2147483649\""},
+      {{"set", "mission", "int", ""}, 2, "", "\"mission\""},
+      {{"set", "mission", "int", " 3"}, 2, "", "\" 3\""},
+      {{"set", "speed", "float", "abc"}, 2, "", "\"speed\"", "\"float\"", "\"abc\""},
+      {{"set", "speed", "float", "1e39"}, 2, "", "\"1e39\""},
+      {{"set", "speed", "float", "nan"}, 2, "", "\"nan\""},
+      {{"set", "speed", "float", "0.5x"}, 2, "", "\"0.5x\""},
+      {{"set", "mission", "integer", "3"}, 2, "", "\"mission\"", "\"integer\"", "unknown type"},
+      {{"get", "mission"}, 0, "2\n", ""},
+      {{"get", "speed"}, 1, "", "no such key: speed"},
+      // Good values of every type, at the edges of their range.
+      {{"set", "speed", "float", "0.25"}, 0, "", ""},
+      {{"set", "coins", "int", "-2147483648"}, 0, "", ""},
+      {{"set", "healthpack", "int", "+7"}, 0, "", ""},
+      {{"set", "UserName", "string", "Ann \"Ace\"\tLee"}, 0, "", ""},
+      {{"set", "Kill 10 enemies", "float", "-1.5e3"}, 0, "", ""},
+      {{"set", "a", "string", ""}, 0, "", ""},
+      {{"list"},
+       0,
+       "\"Kill 10 enemies\" float -1500\n"
+       "UserName string \"Ann \\\"Ace\\\"\\tLee\"\n"
+       "a string \"\"\n"
+       "coins int -2147483648\n"
+       "healthpack int 7\n"
+       "mission int 2\n"
+       "speed float 0.25\n",
+       ""},
+      {{"get", "UserName"}, 0, "Ann \"Ace\"\tLee\n", ""},
+      {{"get", "speed"}, 0, "0.25\n", ""},
+      {{"set", "mission", "string", "two"}, 0, "", ""},  // a set may change the type
+      {{"get", "mission"}, 0, "two\n", ""},
+      {{"delete", "mission"}, 0, "", ""},
+      {{"delete", "mission"}, 0, "", ""},
+      {{"get", "mission"}, 1, "", "no such key: mission"},
+      // Unknown or missing verbs and arguments.
+      {{}, 2, "", "usage:"},
+      {{"frobnicate"}, 2, "", "usage:"},
+      {{"list", "extra"}, 2, "", "usage:"},
+      {{"get"}, 2, "", "usage:"},
+      {{"get", "a", "b"}, 2, "", "usage:"},
+      {{"set", "mission", "int"}, 2, "", "usage:"},
+      {{"set", "mission", "int", "1", "2"}, 2, "", "usage:"},
+      {{"delete"}, 2, "", "usage:"},
+  };
+  for (const Step& step : steps) {
+    std::string line;
+    for (const auto& arg : step.args) line += "[" + arg + "] ";
+    SCOPED_TRACE(line);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPrefsCommand(step.args, dataDir, out, err), step.code);
+    EXPECT_EQ(out.str(), step.out);
+    if (step.errHas.empty()) {
+      EXPECT_EQ(err.str(), "");
+    } else {
+      for (const std::string* part : {&step.errHas, &step.errHas2, &step.errHas3}) {
+        EXPECT_NE(err.str().find(*part), std::string::npos) << err.str();
+      }
+    }
+  }
+}
+
+TEST(PrefsCommandTest, ReadingNeverCreatesTheStore) {
+  ScratchDir dir;
+  const std::string dataDir = dir.File("data");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPrefsCommand({"list"}, dataDir, out, err), 0);
+  EXPECT_EQ(RunPrefsCommand({"get", "coins"}, dataDir, out, err), 1);
+  EXPECT_FALSE(std::filesystem::exists(dataDir));
+  EXPECT_EQ(RunPrefsCommand({"set", "coins", "int", "x"}, dataDir, out, err), 2);
+  EXPECT_FALSE(std::filesystem::exists(dataDir));
+  EXPECT_EQ(RunPrefsCommand({"set", "coins", "int", "1"}, dataDir, out, err), 0);
+  EXPECT_TRUE(std::filesystem::exists(dataDir + "/prefs.sqlite"));
+}
+
+TEST(PrefsCommandTest, UnopenableStoreIsAnErrorNotASilentSuccess) {
+  ScratchDir dir;
+  const std::string blocker = dir.File("file");
+  { std::ofstream(blocker) << "x"; }
+  sky::test::LogCapture log;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunPrefsCommand({"set", "coins", "int", "1"}, blocker, out, err), 1);
+  EXPECT_NE(err.str().find("cannot open"), std::string::npos) << err.str();
+}
+
+}  // namespace
