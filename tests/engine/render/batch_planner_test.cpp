@@ -1,0 +1,170 @@
+// Batch planning: identical meshes become one instanced draw, culling by view, distance
+// and layer, the order of opaque and blended draws; the null renderer's figures.
+#include <gtest/gtest.h>
+
+#include "engine/render/batch_planner.h"
+#include "engine/render/camera_math.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+
+namespace sky {
+namespace {
+
+class BatchPlannerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    box = meshes.Add(MakeBox(), "box");
+    sphere = meshes.Add(MakeSphere(), "sphere");
+    Material a;
+    a.name = "a";
+    matA = materials.Add(a);
+    Material b;
+    b.name = "b";
+    matB = materials.Add(b);
+    Material glass;
+    glass.name = "glass";
+    glass.blend = BlendMode::AlphaBlend;
+    matGlass = materials.Add(glass);
+    camera.position = {0, 0, 0};
+    camera.farClip = 1000;
+  }
+
+  // A grid of `n` items in front of the camera, 40 a row.
+  void AddGrid(int n, MeshHandle mesh, MaterialHandle mat, float z0 = 20) {
+    for (int i = 0; i < n; ++i) {
+      Vec3 p{static_cast<float>(i % 40) - 20.0f, static_cast<float>(i / 40 % 10) - 5.0f, z0 + static_cast<float>(i / 400)};
+      frame.items.push_back({mesh, mat, Mat4::TRS(p, Quat::identity(), Vec3::one() * 0.5f), Colour::white(), 0});
+    }
+  }
+
+  RenderPlan Plan(PlanOptions options = {}) {
+    RenderPlan plan;
+    PlanCamera(frame, camera, 1280, 720, meshes, materials, options, plan);
+    return plan;
+  }
+
+  MeshLibrary meshes;
+  MaterialLibrary materials;
+  MeshHandle box, sphere;
+  MaterialHandle matA, matB, matGlass;
+  CameraView camera;
+  RenderFrame frame;
+};
+
+TEST_F(BatchPlannerTest, AThousandIdenticalBoxesAreOneDraw) {
+  AddGrid(1000, box, matA);
+  RenderPlan plan = Plan();
+  ASSERT_EQ(plan.batches.size(), 1u);
+  EXPECT_EQ(plan.batches[0].instanceCount, 1000u);
+  EXPECT_EQ(plan.instances.size(), 1000u);
+  EXPECT_EQ(plan.batches[0].triangles, 12000u);
+  EXPECT_EQ(plan.itemsCulled, 0u);
+  // The batch's bounds cover every copy.
+  EXPECT_NEAR(plan.batches[0].bounds.min.x, -20.25f, 1e-4f);
+  EXPECT_NEAR(plan.batches[0].bounds.max.x, 19.25f, 1e-4f);
+}
+
+TEST_F(BatchPlannerTest, InterleavedMeshesAndMaterialsGroupIntoOneBatchEach) {
+  for (int i = 0; i < 1200; ++i) {
+    MeshHandle mesh = i % 2 ? box : sphere;
+    MaterialHandle mat = i % 3 ? matA : matB;
+    frame.items.push_back({mesh, mat, Mat4::TRS({static_cast<float>(i % 30) - 15, 0, 30}, Quat::identity(), Vec3::one()),
+                           Colour::white(), 0});
+  }
+  RenderPlan plan = Plan();
+  EXPECT_EQ(plan.batches.size(), 4u);
+  uint32_t total = 0;
+  for (const DrawBatch& b : plan.batches) total += b.instanceCount;
+  EXPECT_EQ(total, 1200u);
+  // Each batch's instances are the items of that mesh and material.
+  for (const DrawBatch& b : plan.batches) EXPECT_EQ(b.instanceCount, 200u * (b.material == matA ? 2u : 1u));
+}
+
+TEST_F(BatchPlannerTest, LongRunsSplitAtTheInstanceLimit) {
+  AddGrid(1000, box, matA);
+  PlanOptions options;
+  options.maxInstancesPerBatch = 300;
+  RenderPlan plan = Plan(options);
+  ASSERT_EQ(plan.batches.size(), 4u);
+  EXPECT_EQ(plan.batches[3].instanceCount, 100u);
+  EXPECT_EQ(plan.batches[3].firstInstance, 900u);
+}
+
+TEST_F(BatchPlannerTest, CullsOutOfViewPastDrawDistanceHiddenLayersAndStaleMeshes) {
+  AddGrid(10, box, matA);                                                             // seen
+  frame.items.push_back({box, matA, Mat4::TRS({0, 0, -10}, Quat::identity(), Vec3::one()), Colour::white(), 0});  // behind
+  frame.items.push_back({box, matA, Mat4::TRS({0, 0, 700}, Quat::identity(), Vec3::one()), Colour::white(), 0});  // far
+  frame.items.push_back({box, matA, Mat4::TRS({0, 0, 10}, Quat::identity(), Vec3::one()), Colour::white(), 5});   // layer 5
+  MeshHandle gone = meshes.Add(MakeBox(), "gone");
+  meshes.Remove(gone);
+  frame.items.push_back({gone, matA, Mat4::identity(), Colour::white(), 0});
+  camera.cullingMask = ~(1u << 5);
+  RenderPlan plan = Plan();
+  EXPECT_EQ(plan.instances.size(), 11u);  // the grid and the far one
+  EXPECT_EQ(plan.itemsCulled, 3u);
+  PlanOptions shorter;
+  shorter.drawDistanceScale = 0.5f;  // far clip 500: the box at 700 goes
+  EXPECT_EQ(Plan(shorter).instances.size(), 10u);
+  camera.cullingMask = 0xffffffffu;
+  EXPECT_EQ(Plan().instances.size(), 12u);
+}
+
+TEST_F(BatchPlannerTest, BlendedDrawsComeAfterOpaqueOnesFarToNear) {
+  frame.items.push_back({box, matGlass, Mat4::TRS({0, 0, 10}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  frame.items.push_back({box, matA, Mat4::TRS({0, 0, 50}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  frame.items.push_back({box, matGlass, Mat4::TRS({0, 0, 30}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  // A see-through tint makes an opaque material's item blended too.
+  frame.items.push_back({sphere, matA, Mat4::TRS({0, 0, 20}, Quat::identity(), Vec3::one()), {1, 1, 1, 0.5f}, 0});
+  RenderPlan plan = Plan();
+  ASSERT_EQ(plan.batches.size(), 4u);
+  EXPECT_FALSE(plan.batches[0].transparent);
+  float lastZ = 1e9f;
+  for (size_t i = 1; i < plan.batches.size(); ++i) {
+    EXPECT_TRUE(plan.batches[i].transparent);
+    float z = plan.batches[i].bounds.centre().z;
+    EXPECT_LT(z, lastZ);
+    lastZ = z;
+  }
+}
+
+TEST_F(BatchPlannerTest, RenderQueueOrdersDrawsBeforeBatching) {
+  Material early;
+  early.name = "early";
+  early.renderQueue = 1000;
+  MaterialHandle first = materials.Add(early);
+  frame.items.push_back({box, matA, Mat4::TRS({0, 0, 10}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  frame.items.push_back({box, first, Mat4::TRS({0, 0, 10}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  RenderPlan plan = Plan();
+  ASSERT_EQ(plan.batches.size(), 2u);
+  EXPECT_EQ(plan.batches[0].material, first);
+}
+
+TEST_F(BatchPlannerTest, NullRendererCountsTheDrawsTheGpuWouldMake) {
+  auto r = CreateNullRenderer(1280, 720);
+  EXPECT_FALSE(r->hasGpu());
+  MeshHandle b = r->meshes().Add(MakeBox(), "box");
+  RenderFrame f;
+  f.cameras.push_back(camera);
+  for (int i = 0; i < 1000; ++i)
+    f.items.push_back({b, {}, Mat4::TRS({static_cast<float>(i % 40) - 20, 0, 40}, Quat::identity(), Vec3::one()),
+                       Colour::white(), 0});
+  ParticleSystem smoke;
+  smoke.Emit(10);
+  f.particles.push_back({&smoke, 0});
+  r->Render(f);
+  EXPECT_EQ(r->stats().drawCalls, 3u);  // sky, the boxes, the particles
+  EXPECT_EQ(r->stats().instances, 1000u);
+  EXPECT_EQ(r->stats().triangles, 12000u + 20u);
+  EXPECT_EQ(r->stats().particles, 10u);
+  std::vector<uint8_t> pixels;
+  EXPECT_FALSE(r->ReadPixels({0, 0, 1, 1}, pixels));
+  EXPECT_FALSE(r->WriteScreenshot("/nonexistent/never.png"));
+  RenderTargetHandle t = r->CreateRenderTarget(256, 128);
+  EXPECT_EQ(r->TargetSize(t).width, 256);
+  r->DestroyRenderTarget(t);
+  EXPECT_EQ(r->TargetSize(t).width, 0);
+}
+
+}  // namespace
+}  // namespace sky
