@@ -53,11 +53,9 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.normalized();
   if (f.sqrMagnitude() == 0.0f) return identity();
   Vec3 r = Cross(up, f);
-  if (r.sqrMagnitude() < 1e-10f) {
-    // Looking straight along `up`: any right-hand side perpendicular to forward will do.
-    r = Cross(std::abs(f.y) < 0.99f ? Vec3::up() : Vec3::forward(), f);
-    if (r.sqrMagnitude() < 1e-10f) r = Vec3::right();
-  }
+  // Looking straight along `up` leaves the roll open: take the shortest turn from the
+  // identity's forward, which is the limit of looking ever closer to vertical (no flip).
+  if (r.sqrMagnitude() < 1e-10f) return FromToRotation(Vec3::forward(), f);
   r = r.normalized();
   Vec3 u = Cross(f, r);
   return FromBasis(r, u, f);
@@ -78,20 +76,22 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
 }
 
 Vec3 Quat::eulerAngles() const {
-  // Matrix entries of yaw * pitch * roll; see Euler() for the order.
+  // Matrix entries of yaw * pitch * roll; see Euler() for the order. Pitch comes from
+  // atan2 of its sine and cosine (asin loses precision near +-90 degrees).
   float r12 = 2.0f * (y * z - w * x);
-  float sinPitch = Clamp(-r12, -1.0f, 1.0f);
-  float pitch, yaw, roll;
-  if (std::fabs(sinPitch) > 0.9999f) {
-    pitch = std::copysign(kPi * 0.5f, sinPitch);
+  float r02 = 2.0f * (x * z + w * y);
+  float r22 = 1.0f - 2.0f * (x * x + y * y);
+  float sinPitch = -r12;
+  float cosPitch = std::sqrt(r02 * r02 + r22 * r22);
+  float pitch = std::atan2(sinPitch, cosPitch);
+  float yaw, roll;
+  if (cosPitch < 5e-4f) {
+    // Looking straight up or down: yaw and roll turn about the same axis; roll folds into yaw.
     float r00 = 1.0f - 2.0f * (y * y + z * z);
     float r20 = 2.0f * (x * z - w * y);
     yaw = std::atan2(-r20, r00);
     roll = 0.0f;
   } else {
-    pitch = std::asin(sinPitch);
-    float r02 = 2.0f * (x * z + w * y);
-    float r22 = 1.0f - 2.0f * (x * x + y * y);
     float r10 = 2.0f * (x * y + w * z);
     float r11 = 1.0f - 2.0f * (x * x + z * z);
     yaw = std::atan2(r02, r22);
