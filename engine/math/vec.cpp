@@ -54,7 +54,11 @@ Vec3 RotateTowards(Vec3 current, Vec3 target, float maxRadiansDelta, float maxMa
   Vec3 to = target / tgtLen;
   float newLen = MoveTowards(curLen, tgtLen, maxMagnitudeDelta);
   float angle = std::acos(Clamp(Dot(from, to), -1.0f, 1.0f));
-  if (angle <= maxRadiansDelta) return to * newLen;
+  if (angle <= maxRadiansDelta) {
+    // Arrived in direction and length: the target itself, not a rounded rebuild of it.
+    if (newLen == tgtLen) return target;
+    return to * newLen;
+  }
 
   // Turn in the plane of the two directions; pick any perpendicular axis when they oppose.
   Vec3 axis = Cross(from, to);
