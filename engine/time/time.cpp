@@ -7,11 +7,10 @@ namespace sky {
 Time::State Time::s_;
 
 int Time::BeginFrame(double realDelta) {
-  realDelta = std::max(0.0, realDelta);
+  if (!(realDelta > 0)) realDelta = 0;  // negative or NaN: no time passed
   s_.unscaledDeltaTime = static_cast<float>(realDelta);
   s_.unscaledTime += realDelta;
-  double clamped = std::min(realDelta, static_cast<double>(kMaxFrameTime));
-  double scaled = clamped * s_.timeScale;
+  double scaled = std::min(realDelta * s_.timeScale, static_cast<double>(kMaxFrameTime));
   s_.deltaTime = static_cast<float>(scaled);
   s_.time += scaled;
   ++s_.frameCount;

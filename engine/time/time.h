@@ -18,14 +18,19 @@ class Time {
   static double unscaledTime() { return s_.unscaledTime; }
   static double timeSinceLevelLoad() { return s_.time - s_.levelLoadTime; }
   static float timeScale() { return s_.timeScale; }
-  // 0 freezes game time (no physics steps, frame time 0); negative values read as 0.
-  static void setTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
+  // 0 freezes game time (no physics steps, frame time 0); negative or NaN values read as
+  // 0, and the scale is capped at kMaxTimeScale.
+  static void setTimeScale(float scale) {
+    s_.timeScale = scale > 0 ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0.0f;
+  }
   static int64_t frameCount() { return s_.frameCount; }
   // Physics steps taken since start.
   static int64_t physicsStepCount() { return s_.physicsSteps; }
 
-  // Frame time is clamped to this many seconds of real time (a stall never explodes physics).
+  // Frame time (real time times the time scale) is clamped to this many seconds, so a
+  // stall or a fast time scale never floods a frame with physics steps.
   static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+  static constexpr float kMaxTimeScale = 100.0f;
   static constexpr float kPhysicsStep = 0.02f;
 
   // --- driven by the frame loop ---
