@@ -44,10 +44,10 @@ class PreferenceStore {
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-  // Closes whatever is open and opens `<dataDir>/prefs.sqlite`, creating the folder (with
-  // parents) and the file as needed. A damaged file is renamed to
-  // `prefs.sqlite.corrupt-<UTC time>` and a fresh one is made; that still counts as
-  // success. Returns false, with an error line, when no file store could be opened: the
+  // Closes whatever is open (values set in memory before are dropped, not copied) and
+  // opens `<dataDir>/prefs.sqlite`, creating the folder (with parents) and the file as
+  // needed. A damaged file is renamed to `prefs.sqlite.corrupt-<UTC time>` and a fresh one
+  // is made; that still counts as success. Returns false, with an error line, when no file store could be opened: the
   // store is then a fresh in-memory one and the file, if any, is left untouched.
   bool Open(const std::string& dataDir);
 
