@@ -104,6 +104,21 @@ TEST_F(GameplaySceneTest, TheSavedMissionAndCharacterChooseSpawnPointAndTemplate
   EXPECT_EQ(scene->FindGameObjectsWithTag("Player").size(), 1u);
 }
 
+TEST_F(GameplaySceneTest, ReloadingForTheNextMissionSpawnsOnePlayerAtItsPoint) {
+  Start();
+  PreferenceStore::Instance().SetInt("mission", 2);  // the mission just completed
+  scene->LoadScene("GamePlay");
+  scene->Frame(1.0 / 60.0);  // the switch happens at the end of this frame
+  scene->Frame(1.0 / 60.0);  // the new play starts
+
+  GameController* c = GameController::Instance;
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(c->plyr.get(), nullptr);
+  ExpectNear(c->plyr->transform().position(), c->PlayerSpawnPoints.at(2)->transform().position());
+  EXPECT_EQ(scene->FindGameObjectsWithTag("Player").size(), 1u);
+  EXPECT_EQ(game::GameControl::manager, scene->FindObjectOfType<game::GameControl>());
+}
+
 TEST_F(GameplaySceneTest, OutOfRangeSavedValuesFallBackToAValidTemplateAndPoint) {
   PreferenceStore::Instance().SetInt("mission", 11);  // past the last mission
   game::Data::Instance().SetPlayer(9);
