@@ -40,6 +40,24 @@ MeshData BuildCar() {
   return car.Build();
 }
 
+// A soft dark disc lying on the ground (vertex alpha fading out): a cheap contact shadow.
+MeshData BuildBlobShadow(int segments = 24) {
+  MeshData m;
+  m.vertices.push_back({{0, 0, 0}, Vec3::up(), {0, 0, 0, 0.45f}});
+  for (int ring = 1; ring <= 2; ++ring)
+    for (int j = 0; j < segments; ++j) {
+      float a = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
+      float r = ring == 1 ? 0.6f : 1.0f;
+      m.vertices.push_back({{r * std::cos(a), 0, r * std::sin(a)}, Vec3::up(), {0, 0, 0, ring == 1 ? 0.3f : 0.0f}});
+    }
+  auto at = [segments](int ring, int j) { return static_cast<uint32_t>(1 + (ring - 1) * segments + (j % segments)); };
+  for (int j = 0; j < segments; ++j) {
+    m.indices.insert(m.indices.end(), {0, at(1, j + 1), at(1, j)});
+    m.indices.insert(m.indices.end(), {at(1, j), at(1, j + 1), at(2, j + 1), at(1, j), at(2, j + 1), at(2, j)});
+  }
+  return m;
+}
+
 bool ParseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2; }
 
 }  // namespace
@@ -75,74 +93,96 @@ int main(int argc, char** argv) {
 
   MeshLibrary& meshes = renderer->meshes();
   MaterialLibrary& materials = renderer->materials();
-  MeshHandle ground = meshes.Add(MakePlane(400, 400, 1), "ground");
+  MeshHandle ground = meshes.Add(MakePlane(600, 600, 1), "ground");
   MeshHandle box = meshes.Add(MakeBox(), "box");
   MeshHandle sphere = meshes.Add(MakeSphere(1.0f, 40, 24), "sphere");
   MeshHandle car = meshes.Add(BuildCar(), "car");
+  MeshHandle shadow = meshes.Add(BuildBlobShadow(), "blob shadow");
   MeshHandle lampPost = meshes.Add(ModelBuilder()
                                        .AddCylinder(0.08f, 4.0f, {0, 2.0f, 0}, {0.25f, 0.25f, 0.28f})
-                                       .AddBox({0.5f, 0.12f, 0.5f}, {0, 4.05f, 0}, {0.25f, 0.25f, 0.28f})
+                                       .AddBox({0.9f, 0.1f, 0.12f}, {0.4f, 4.0f, 0}, {0.25f, 0.25f, 0.28f})
                                        .Build(),
                                    "lamp post");
-  MeshHandle bulb = meshes.Add(MakeSphere(0.18f, 12, 8), "bulb");
+  MeshHandle bulb = meshes.Add(MakeSphere(0.16f, 12, 8), "bulb");
 
-  Material groundMat;
-  groundMat.name = "asphalt";
-  groundMat.colour = {0.42f, 0.47f, 0.40f};
-  MaterialHandle groundH = materials.Add(groundMat);
-  Material boxMat;
-  boxMat.name = "crate";
-  MaterialHandle boxH = materials.Add(boxMat);
-  Material chrome;
-  chrome.name = "ball";
-  chrome.shader = ShaderPath::LerpColours;
-  chrome.colour = {0.2f, 0.45f, 0.95f};
-  chrome.secondColour = {0.95f, 0.75f, 0.2f};
-  chrome.SetFloat(kLerpValue, 0.3f);
-  MaterialHandle sphereH = materials.Add(chrome);
+  auto material = [&](const char* name, Colour colour) {
+    Material m;
+    m.name = name;
+    m.colour = colour;
+    return materials.Add(m);
+  };
+  MaterialHandle grass = material("grass", {0.42f, 0.55f, 0.36f});
+  MaterialHandle asphalt = material("asphalt", {0.23f, 0.24f, 0.26f});
+  MaterialHandle paint = material("road paint", {0.92f, 0.92f, 0.88f});
+  MaterialHandle concrete = material("building", {0.86f, 0.84f, 0.80f});
+  MaterialHandle crate = material("crate", Colour::white());
+  Material ball;
+  ball.name = "ball";
+  ball.shader = ShaderPath::LerpColours;
+  ball.colour = {0.2f, 0.45f, 0.95f};
+  ball.secondColour = {0.95f, 0.75f, 0.2f};
+  ball.SetFloat(kLerpValue, 0.3f);
+  MaterialHandle ballH = materials.Add(ball);
   Material glow;
   glow.name = "bulb";
   glow.shader = ShaderPath::Unlit;
-  glow.colour = {1.0f, 0.85f, 0.5f};
+  glow.colour = {1.0f, 0.9f, 0.6f};
   MaterialHandle bulbH = materials.Add(glow);
+  Material shade;
+  shade.name = "blob shadow";
+  shade.shader = ShaderPath::Unlit;
+  shade.blend = BlendMode::AlphaBlend;
+  shade.renderQueue = kQueueTransparent - 100;
+  MaterialHandle shadeH = materials.Add(shade);
 
   RenderFrame frame;
   CameraView cam;
-  cam.position = {-9, 5.5f, -14};
-  cam.rotation = Quat::LookRotation(Vec3{4, 1.2f, 14} - cam.position);
+  cam.position = {-8.5f, 3.6f, -5.5f};
+  cam.rotation = Quat::LookRotation(Vec3{1.5f, 1.4f, 9} - cam.position);
   cam.fieldOfView = 55;
-  cam.farClip = 400;
+  cam.farClip = 500;
   frame.cameras.push_back(cam);
-  frame.sun.direction = {0.45f, -0.75f, 0.5f};
+  frame.sun.direction = {0.55f, -0.62f, 0.55f};
   frame.fog.enabled = true;
-  frame.fog.start = 25;
-  frame.fog.end = 260;
+  frame.fog.start = 30;
+  frame.fog.end = 320;
   frame.fog.colour = cam.sky.horizon;
 
-  frame.items.push_back({ground, groundH, Mat4::identity(), Colour::white(), 0});
-  // A city block of crates in rows, a thousand of them: one instanced draw.
-  for (int i = 0; i < 1000; ++i) {
-    int gx = i % 40, gz = i / 40;
-    float h = 0.6f + 0.5f * static_cast<float>((i * 7919) % 5);
-    Vec3 p{-60.0f + static_cast<float>(gx) * 3.0f, h * 0.5f, 30.0f + static_cast<float>(gz) * 3.0f};
-    Colour tint{0.55f + 0.08f * static_cast<float>(i % 5), 0.55f + 0.05f * static_cast<float>(i % 7),
-                0.6f + 0.06f * static_cast<float>(i % 3)};
-    frame.items.push_back({box, boxH, Mat4::TRS(p, Quat::Euler(0, static_cast<float>(i % 9) * 5.0f, 0), {1.6f, h, 1.6f}),
-                           tint, 0});
+  auto add = [&](MeshHandle mesh, MaterialHandle mat, Vec3 p, Quat q, Vec3 s, Colour tint = Colour::white()) {
+    frame.items.push_back({mesh, mat, Mat4::TRS(p, q, s), tint, 0});
+  };
+  add(ground, grass, {0, 0, 0}, Quat::identity(), Vec3::one());
+  // Two crossing streets with dashed centre lines.
+  add(box, asphalt, {0, 0.01f, 20}, Quat::identity(), {8, 0.02f, 400});
+  add(box, asphalt, {0, 0.012f, 20}, Quat::identity(), {400, 0.02f, 8});
+  for (int i = -40; i <= 40; ++i) {
+    add(box, paint, {0, 0.03f, 20 + i * 5.0f}, Quat::identity(), {0.15f, 0.02f, 2});
+    add(box, paint, {i * 5.0f, 0.032f, 20}, Quat::identity(), {2, 0.02f, 0.15f});
   }
-  // A few bigger boxes near the camera.
-  const Vec3 near[] = {{-3, 1, 6}, {-4.5f, 0.5f, 9}, {6, 1.5f, 14}};
-  const Colour nearColours[] = {{0.9f, 0.55f, 0.25f}, {0.35f, 0.7f, 0.4f}, {0.8f, 0.8f, 0.85f}};
-  for (int i = 0; i < 3; ++i)
-    frame.items.push_back({box, boxH, Mat4::TRS(near[i], Quat::Euler(0, 20.0f * static_cast<float>(i), 0),
-                                                Vec3::one() * (near[i].y * 2)),
-                           nearColours[i], 0});
-  frame.items.push_back({sphere, sphereH, Mat4::TRS({1.5f, 1.0f, 4}, Quat::identity(), Vec3::one()), Colour::white(), 0});
-  frame.items.push_back({car, {}, Mat4::TRS({4.0f, 0, 8}, Quat::Euler(0, -35, 0), Vec3::one()), Colour::white(), 0});
-  for (float z : {2.0f, 14.0f}) {
-    frame.items.push_back({lampPost, {}, Mat4::TRS({-1.0f, 0, z}, Quat::identity(), Vec3::one()), Colour::white(), 0});
-    frame.items.push_back({bulb, bulbH, Mat4::TRS({-1.0f, 3.85f, z}, Quat::identity(), Vec3::one()), Colour::white(), 0});
-    frame.lamps.push_back({{-1.0f, 3.7f, z}, {1.0f, 0.8f, 0.5f}, 1.6f, 8.0f, true});
+  // A city of a thousand blocks beyond: one instanced draw.
+  for (int i = 0; i < 1000; ++i) {
+    int gx = i % 50, gz = i / 50;
+    float x = -120.0f + static_cast<float>(gx) * 5.0f;
+    float z = 34.0f + static_cast<float>(gz) * 6.0f;
+    if (std::fabs(x) < 6) continue;  // keep the street clear
+    uint32_t h = static_cast<uint32_t>(i) * 2654435761u;
+    float height = 3.0f + static_cast<float>((h >> 8) % 100) * 0.01f * (6.0f + static_cast<float>(gz));
+    float shadeTint = 0.78f + 0.22f * static_cast<float>((h >> 16) % 100) * 0.01f;
+    Colour tint{shadeTint, shadeTint * (0.94f + 0.06f * static_cast<float>(gx % 3) / 2), shadeTint * 0.95f};
+    add(box, concrete, {x, height * 0.5f, z}, Quat::identity(), {4, height, 4.5f}, tint);
+  }
+  // The foreground: crates, a ball, a car, street lamps.
+  add(box, crate, {-3.2f, 0.6f, 6}, Quat::Euler(0, 15, 0), Vec3::one() * 1.2f, {0.9f, 0.55f, 0.25f});
+  add(box, crate, {-4.6f, 0.4f, 8.5f}, Quat::Euler(0, -10, 0), Vec3::one() * 0.8f, {0.35f, 0.68f, 0.42f});
+  add(box, crate, {-3.6f, 1.6f, 6.2f}, Quat::Euler(0, 40, 0), Vec3::one() * 0.8f, {0.85f, 0.82f, 0.78f});
+  add(sphere, ballH, {-1.2f, 0.8f, 3.2f}, Quat::identity(), Vec3::one() * 0.8f);
+  add(shadow, shadeH, {-1.2f, 0.035f, 3.2f}, Quat::identity(), Vec3::one() * 1.1f);
+  add(car, {}, {1.8f, 0, 8}, Quat::Euler(0, -28, 0), Vec3::one());
+  add(shadow, shadeH, {1.8f, 0.035f, 8}, Quat::Euler(0, -28, 0), {1.4f, 1, 2.7f});
+  for (float z : {1.0f, 13.0f}) {
+    add(lampPost, {}, {-4.6f, 0, z}, Quat::identity(), Vec3::one());
+    add(bulb, bulbH, {-3.85f, 3.88f, z}, Quat::identity(), Vec3::one());
+    frame.lamps.push_back({{-3.85f, 3.7f, z}, {1.0f, 0.82f, 0.55f}, 1.3f, 7.0f, true});
   }
 
   ParticleSettings smoke;
@@ -171,7 +211,7 @@ int main(int argc, char** argv) {
   sparks.Play();
 
   LineRenderer laser;
-  laser.SetPositions({-2.5f, 1.2f, 3}, {6.0f, 1.0f, 16});
+  laser.SetPositions({-3.2f, 1.25f, 6}, {1.6f, 1.1f, 8});
   laser.startWidth = laser.endWidth = 0.06f;
   laser.startColour = {1, 0.2f, 0.2f, 0.9f};
   laser.endColour = {1, 0.2f, 0.2f, 0.6f};
@@ -186,11 +226,11 @@ int main(int argc, char** argv) {
   int timed = 0;
   for (int f = 0; f < frames; ++f) {
     float t = static_cast<float>(f) / 60.0f;
-    chimney.Update(1.0f / 60.0f, {-4.5f, 1.0f, 9});
+    chimney.Update(1.0f / 60.0f, {-4.6f, 0.8f, 8.5f});
     if (f % 20 == 0) sparks.Emit(60);
-    sparks.Update(1.0f / 60.0f, {1.5f, 2.1f, 4});
-    trail.Update(1.0f / 60.0f, {1.5f + 2.2f * std::cos(t * 3), 1.0f + 0.3f * std::sin(t * 6), 4 + 2.2f * std::sin(t * 3)});
-    if (Material* m = materials.Get(sphereH)) m->SetFloat(kLerpValue, 0.5f + 0.5f * std::sin(t));
+    sparks.Update(1.0f / 60.0f, {1.8f, 1.5f, 8});
+    trail.Update(1.0f / 60.0f, {-1.2f + 1.6f * std::cos(t * 3), 1.0f + 0.3f * std::sin(t * 6), 3.2f + 1.6f * std::sin(t * 3)});
+    if (Material* m = materials.Get(ballH)) m->SetFloat(kLerpValue, 0.5f + 0.5f * std::sin(t));
 
     frame.particles = {{&chimney, 0}, {&sparks, 0}};
     frame.ribbons = {laser.ToStrip(), trail.ToStrip()};
