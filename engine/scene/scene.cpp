@@ -263,13 +263,19 @@ void Scene::PollRoutines(bool physicsStep) {
 
 void Scene::ProcessDestroyQueue() {
   const double now = Time::time();
-  std::vector<PendingDestroy> due;
-  std::vector<PendingDestroy> later;
-  for (auto& d : destroyQueue_) (now + 1e-9 >= d.due ? due : later).push_back(d);
-  destroyQueue_.swap(later);
-  for (auto& d : due) {
-    if (GameObject* o = d.object.get()) DestroyNow(*o);
-    if (Component* c = d.component.get()) DestroyComponentNow(*c);
+  // Destroy hooks may ask for more destruction; that happens in this frame too. The pass
+  // limit only guards against hooks that keep making and destroying objects.
+  for (int pass = 0; pass < 16; ++pass) {
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& d : destroyQueue_) (now + 1e-9 >= d.due ? due : later).push_back(d);
+    destroyQueue_.swap(later);
+    if (due.empty()) break;
+    for (auto& d : due) {
+      if (GameObject* o = d.object.get()) DestroyNow(*o);
+      if (Component* c = d.component.get()) DestroyComponentNow(*c);
+    }
+    if (pass == 15) log::Warning("destroy hooks kept destroying for 16 passes; the rest waits for the next frame");
   }
   if (needsCompact_) Compact();
 }
