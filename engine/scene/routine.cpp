@@ -25,8 +25,8 @@ bool Routine::ReadyToResume(int64_t frame, double gameTime, double realTime) con
   switch (w.kind) {
     case RoutineWait::Kind::None:
     case RoutineWait::Kind::Frame: return true;
-    case RoutineWait::Kind::GameTime: return gameTime + 1e-9 >= w.until;
-    case RoutineWait::Kind::RealTime: return realTime + 1e-9 >= w.until;
+    case RoutineWait::Kind::GameTime: return gameTime + Time::kDueTolerance >= w.until;
+    case RoutineWait::Kind::RealTime: return realTime + Time::kDueTolerance >= w.until;
     case RoutineWait::Kind::PhysicsStep: return false;
     case RoutineWait::Kind::Condition: return !w.condition || w.condition();
   }

@@ -175,7 +175,7 @@ void Scene::RunScheduled() {
   for (size_t i = 0; i < scheduled_.size(); ++i) {
     const Scheduled& s = scheduled_[i];
     if (s.cancelled || !s.component) continue;
-    if (now + 1e-9 >= s.due && (frame > s.frame || now > s.due)) due.push_back(i);
+    if (now + Time::kDueTolerance >= s.due && (frame > s.frame || now > s.due)) due.push_back(i);
   }
   std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
     if (scheduled_[a].due != scheduled_[b].due) return scheduled_[a].due < scheduled_[b].due;
@@ -268,7 +268,7 @@ void Scene::ProcessDestroyQueue() {
   for (int pass = 0; pass < 16; ++pass) {
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
-    for (auto& d : destroyQueue_) (now + 1e-9 >= d.due ? due : later).push_back(d);
+    for (auto& d : destroyQueue_) (now + Time::kDueTolerance >= d.due ? due : later).push_back(d);
     destroyQueue_.swap(later);
     if (due.empty()) break;
     for (auto& d : due) {

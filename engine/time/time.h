@@ -31,6 +31,9 @@ class Time {
   // stall or a fast time scale never floods a frame with physics steps.
   static constexpr float kMaxFrameTime = 1.0f / 3.0f;
   static constexpr float kMaxTimeScale = 100.0f;
+  // A due time counts as reached this close before it: delays are floats (0.1f is a hair
+  // over 0.1 s) and must not cost a whole frame.
+  static constexpr double kDueTolerance = 1e-5;
   static constexpr float kPhysicsStep = 0.02f;
 
   // --- driven by the frame loop ---
