@@ -1,7 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
-#include <map>
+#include <deque>
 
 #include "engine/core/log.h"
 #include "engine/time/time.h"
@@ -11,8 +11,9 @@ namespace sky {
 Scene* Scene::active_ = nullptr;
 
 namespace {
-std::vector<SceneDefinition>& Definitions() {
-  static std::vector<SceneDefinition> defs;
+// A deque: pointers to definitions (a pending load) stay valid while more are registered.
+std::deque<SceneDefinition>& Definitions() {
+  static std::deque<SceneDefinition> defs;
   return defs;
 }
 }  // namespace
@@ -516,7 +517,9 @@ void Scene::ProcessPendingLoad() {
   SwitchScene(*def);
 }
 
-void Scene::SwitchScene(const SceneDefinition& def) {
+void Scene::SwitchScene(const SceneDefinition& registered) {
+  // A copy: the builder may register scenes, even replace this one, while it runs.
+  const SceneDefinition def = registered;
   for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnSceneUnloading();
   std::vector<GameObject*> roots;
   for (const auto& o : objects_)
