@@ -389,6 +389,7 @@ void Scene::Frame(double realDeltaSeconds) {
   const auto frameStart = std::chrono::steady_clock::now();
   if (stats_) stats_->BeginFrame();
   const int steps = Time::BeginFrame(realDeltaSeconds);
+  inFrame_ = true;
   {
     StageTimer timer(stats_, FrameStage::Update);
     for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnInput();
@@ -423,6 +424,7 @@ void Scene::Frame(double realDeltaSeconds) {
   {
     StageTimer timer(stats_, FrameStage::Update);
     ProcessDestroyQueue();
+    inFrame_ = false;
     ProcessPendingLoad();
   }
   if (stats_) stats_->EndFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
@@ -457,6 +459,11 @@ bool Scene::LoadNow(std::string_view name) {
   if (!def) {
     log::Error("no scene named \"" + std::string(name) + "\" is registered");
     return false;
+  }
+  if (inFrame_) {
+    // Switching now would pull objects out from under the stage that is running.
+    pendingLoad_ = def;
+    return true;
   }
   SwitchScene(*def);
   return true;

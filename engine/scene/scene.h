@@ -90,7 +90,8 @@ class Scene {
   static void Register(SceneDefinition definition);
   static const SceneDefinition* FindDefinition(std::string_view name);
   static const SceneDefinition* FindDefinition(int buildIndex);
-  // Loads now (start of a run, tests); false when no such scene is registered.
+  // Loads now (start of a run, tests); false when no such scene is registered. Asked for
+  // inside a frame it waits for the frame's end, like LoadScene.
   bool LoadNow(std::string_view name);
   // Loads at the end of the current frame.
   void LoadScene(std::string_view name);
@@ -166,6 +167,7 @@ class Scene {
   uint64_t nextOrder_ = 1;
   RoutineId nextRoutineId_ = 1;
   bool needsCompact_ = false;
+  bool inFrame_ = false;  // inside Frame(): the object lists must not shrink
   FrameStats* stats_ = nullptr;
 
   std::string sceneName_;
