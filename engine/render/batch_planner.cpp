@@ -1,6 +1,7 @@
 #include "engine/render/batch_planner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/camera_math.h"
@@ -15,10 +16,30 @@ struct Candidate {
   int queue;
   bool transparent;
   float distanceSq;  // to the camera, for blended ordering
+  uint32_t cell;     // ground cell for lamp-local batches (0 when not splitting)
   Aabb bounds;
 };
 
+uint32_t CellOf(Vec3 p, float size) {
+  if (size <= 0) return 0;
+  auto axis = [size](float v) {
+    return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v / size)) + 32768) & 0xffffu;
+  };
+  return axis(p.x) << 16 | axis(p.z);
+}
+
 }  // namespace
+
+float LampCellSize(const RenderFrame& frame, int maxLampsPerDraw) {
+  size_t lit = 0;
+  for (const PointLight& l : frame.lamps) lit += l.enabled && l.intensity > 0 ? 1 : 0;
+  return lit > static_cast<size_t>(maxLampsPerDraw > 0 ? maxLampsPerDraw : 0) ? 48.0f : 0.0f;
+}
+
+Aabb WorldBounds(const MeshLibrary& meshes, const DrawItem& item) {
+  const MeshLibrary::Entry* mesh = meshes.Get(item.mesh);
+  return mesh ? mesh->bounds.Transformed(item.world) : Aabb{};
+}
 
 void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, int height, const MeshLibrary& meshes,
                 const MaterialLibrary& materials, const PlanOptions& options, RenderPlan& plan) {
@@ -47,7 +68,7 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
     int queue = mat ? mat->renderQueue : kQueueGeometry;
     if (transparent && queue < kQueueTransparent) queue = kQueueTransparent;
     list.push_back({i, item.mesh.index, mat ? item.material.index : 0u, queue, transparent,
-                    (box.centre() - camera.position).sqrMagnitude(), box});
+                    (box.centre() - camera.position).sqrMagnitude(), CellOf(box.centre(), options.lampCellSize), box});
   }
   plan.itemsVisible = static_cast<uint32_t>(list.size());
 
@@ -56,18 +77,21 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return a.distanceSq > b.distanceSq;
     if (a.materialIndex != b.materialIndex) return a.materialIndex < b.materialIndex;
-    return a.meshIndex < b.meshIndex;
+    if (a.meshIndex != b.meshIndex) return a.meshIndex < b.meshIndex;
+    return a.cell < b.cell;
   });
 
   plan.instances.reserve(list.size());
+  uint32_t lastCell = 0;
   for (const Candidate& c : list) {
     const DrawItem& item = frame.items[c.item];
     bool extend = false;
     if (!plan.batches.empty()) {
       const DrawBatch& last = plan.batches.back();
       extend = last.mesh == item.mesh && last.material.index == c.materialIndex && last.transparent == c.transparent &&
-               last.instanceCount < options.maxInstancesPerBatch;
+               last.instanceCount < options.maxInstancesPerBatch && (c.transparent || lastCell == c.cell);
     }
+    lastCell = c.cell;
     if (!extend) {
       DrawBatch b;
       b.mesh = item.mesh;

@@ -41,8 +41,18 @@ struct RenderPlan {
 
 struct PlanOptions {
   float drawDistanceScale = 1.0f;  // multiplies the camera's far clip
-  uint32_t maxInstancesPerBatch = 16384;  // longer runs split (keeps lamp choice local)
+  uint32_t maxInstancesPerBatch = 16384;  // longer runs split
+  // Metres; above 0, batches also split by ground cells of this size (x, z), so each draw
+  // covers a small area and its nearest lamps are the right ones.
+  float lampCellSize = 0.0f;
 };
+
+// The lampCellSize the renderers use: 48 m cells once the frame has more lit lamps than
+// one draw takes, else 0 (no split).
+float LampCellSize(const RenderFrame& frame, int maxLampsPerDraw);
+
+// An item's box in world space (empty for a stale mesh); for "is it visible to a camera".
+Aabb WorldBounds(const MeshLibrary& meshes, const DrawItem& item);
 
 // Fills `plan` (cleared first) for `camera` on a target of `width` x `height` pixels.
 void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, int height, const MeshLibrary& meshes,

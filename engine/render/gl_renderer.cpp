@@ -72,7 +72,8 @@ class GlRenderer final : public Renderer {
  private:
   void DrawCamera(const RenderFrame& frame, const CameraView& camera, GLuint framebuffer, int width, int height);
   void DrawSky(const CameraView& camera, const Mat4& viewProjection, const RenderFrame& frame);
-  void DrawBatches(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
+  void DrawBatches(const RenderFrame& frame, const CameraView& camera, const PixelRect& viewport,
+                   const Mat4& viewProjection);
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
   void SetMaterial(const Material& m);
@@ -281,7 +282,7 @@ void GlRenderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, 
     case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case ClearMode::Nothing: break;
   }
-  DrawBatches(frame, cam, viewProjection);
+  DrawBatches(frame, cam, vp, viewProjection);
   DrawBillboards(frame, cam, viewProjection);
   glDisable(GL_SCISSOR_TEST);
 }
@@ -346,17 +347,14 @@ void GlRenderer::PickLamps(const std::vector<PointLight>& lamps, const Aabb& bou
   }
 }
 
-void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, const Mat4& viewProjection) {
+void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, const PixelRect& vp,
+                             const Mat4& viewProjection) {
   PlanOptions options;  // the far clip is already scaled for quality
-  PixelRect size{0, 0, 1, 1};
-  // The planner needs only the viewport's aspect; pass the viewport's own pixels.
-  GLint v[4];
-  glGetIntegerv(GL_VIEWPORT, v);
-  size.width = v[2];
-  size.height = v[3];
+  options.lampCellSize = LampCellSize(frame, quality_.maxLampsPerDraw);
+  // The planner needs only the viewport's aspect: plan it as a whole target of that size.
   CameraView full = cam;
   full.viewport = {};
-  PlanCamera(frame, full, size.width, size.height, meshes_, materials_, options, plan_);
+  PlanCamera(frame, full, vp.width, vp.height, meshes_, materials_, options, plan_);
   stats_.itemsCulled += plan_.itemsCulled;
   if (plan_.batches.empty()) return;
 

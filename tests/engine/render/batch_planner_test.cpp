@@ -91,6 +91,32 @@ TEST_F(BatchPlannerTest, LongRunsSplitAtTheInstanceLimit) {
   EXPECT_EQ(plan.batches[3].firstInstance, 900u);
 }
 
+TEST_F(BatchPlannerTest, ManyLampsSplitBatchesByGroundCellsSoLampsStayLocal) {
+  for (int i = 0; i < 400; ++i)  // 4 x 4 cells of 50 m, 25 boxes each
+    frame.items.push_back({box, matA,
+                           Mat4::TRS({-100.0f + 50.0f * static_cast<float>(i % 4) + 10, 0,
+                                      100.0f + 50.0f * static_cast<float>(i / 4 % 4) + 10},
+                                     Quat::identity(), Vec3::one()),
+                           Colour::white(), 0});
+  EXPECT_EQ(Plan().batches.size(), 1u);
+  PlanOptions options;
+  options.lampCellSize = 50;
+  RenderPlan plan = Plan(options);
+  ASSERT_EQ(plan.batches.size(), 16u);
+  for (const DrawBatch& b : plan.batches) {
+    EXPECT_EQ(b.instanceCount, 25u);
+    EXPECT_LT(b.bounds.size().x, 50);
+  }
+  frame.lamps.assign(8, PointLight{});
+  EXPECT_EQ(LampCellSize(frame, 8), 0.0f);
+  frame.lamps.push_back(PointLight{});
+  EXPECT_GT(LampCellSize(frame, 8), 0.0f);
+  frame.lamps.back().enabled = false;
+  EXPECT_EQ(LampCellSize(frame, 8), 0.0f);
+  EXPECT_NEAR(WorldBounds(meshes, frame.items[0]).max.x, -89.5f, 1e-4f);
+  EXPECT_TRUE(WorldBounds(meshes, DrawItem{}).empty());
+}
+
 TEST_F(BatchPlannerTest, CullsOutOfViewPastDrawDistanceHiddenLayersAndStaleMeshes) {
   AddGrid(10, box, matA);                                                             // seen
   frame.items.push_back({box, matA, Mat4::TRS({0, 0, -10}, Quat::identity(), Vec3::one()), Colour::white(), 0});  // behind
