@@ -7,19 +7,28 @@
 namespace sky::test {
 namespace {
 
+// What a self-destroying component saw; kept outside it, since it is gone afterwards.
+struct SelfDestroyReport {
+  bool pendingAfterCall = false, foundByName = false, foundByType = false, continued = false;
+};
+
 // Destroys its own object on its first frame and checks that the world still holds it.
 class SelfDestroyer : public Component {
  public:
+  explicit SelfDestroyer(SelfDestroyReport& report) : report_(report) {}
   void Update() override {
-    if (done) return;
-    done = true;
+    if (done_) return;
+    done_ = true;
     scene().Destroy(gameObject());
-    pendingAfterCall = gameObject().pendingDestroy();
-    foundByName = scene().FindObjectByName(name()) == &gameObject();
-    foundByType = scene().FindObjectOfType<SelfDestroyer>() == this;
-    continued = true;  // the running call goes on
+    report_.pendingAfterCall = gameObject().pendingDestroy();
+    report_.foundByName = scene().FindObjectByName(name()) == &gameObject();
+    report_.foundByType = scene().FindObjectOfType<SelfDestroyer>() == this;
+    report_.continued = true;  // the running call goes on
   }
-  bool done = false, pendingAfterCall = false, foundByName = false, foundByType = false, continued = false;
+
+ private:
+  SelfDestroyReport& report_;
+  bool done_ = false;
 };
 
 // Looks for the doomed object later in the same frame.
@@ -34,8 +43,9 @@ class Witness : public Component {
 using Destruction = SceneTest;
 
 TEST_F(Destruction, TakesEffectAtTheEndOfTheFrameAndTheRunningCallContinues) {
+  SelfDestroyReport report;
   GameObject& doomed = Make("doomed");
-  auto& killer = doomed.AddComponent<SelfDestroyer>();
+  auto& killer = doomed.AddComponent<SelfDestroyer>(report);
   doomed.AddComponent<Logger>(journal, "doomed");
   auto& witness = Make("witness").AddComponent<Witness>();
   witness.target = &doomed;
@@ -45,10 +55,10 @@ TEST_F(Destruction, TakesEffectAtTheEndOfTheFrameAndTheRunningCallContinues) {
   size_t before = scene->objectCount();
 
   Frame();
-  EXPECT_TRUE(killer.continued);  // read through the raw pointer only inside the frame
-  EXPECT_TRUE(killer.pendingAfterCall);
-  EXPECT_TRUE(killer.foundByName);
-  EXPECT_TRUE(killer.foundByType);
+  EXPECT_TRUE(report.continued);
+  EXPECT_TRUE(report.pendingAfterCall);
+  EXPECT_TRUE(report.foundByName);
+  EXPECT_TRUE(report.foundByType);
   EXPECT_TRUE(witness.seen);
   EXPECT_TRUE(witness.seenLate);
   // Its other hooks of that frame still ran, then it went.

@@ -7,23 +7,25 @@
 namespace sky::test {
 namespace {
 
-// Asks for a scene load from its per-frame call, then keeps going.
+// Asks for a scene load from its per-frame call, then keeps going and notes the scene
+// it is still in (outside itself: it is gone after the load).
 class MenuButton : public Logger {
  public:
-  MenuButton(Journal& j, std::string target) : Logger(j, "button"), target_(std::move(target)) {}
+  MenuButton(Journal& j, std::string target, std::string& sceneAfterCall)
+      : Logger(j, "button"), target_(std::move(target)), sceneAfterCall_(sceneAfterCall) {}
   void Update() override {
     Logger::Update();
-    if (clicked) return;
-    clicked = true;
+    if (clicked_) return;
+    clicked_ = true;
     scene().LoadScene(target_);
-    sceneAfterCall = scene().sceneName();
+    sceneAfterCall_ = scene().sceneName();
     Log("after-load-call");
   }
-  bool clicked = false;
-  std::string sceneAfterCall;
 
  private:
   std::string target_;
+  std::string& sceneAfterCall_;
+  bool clicked_ = false;
 };
 
 class SceneLoading : public SceneTest {
@@ -65,11 +67,12 @@ TEST_F(SceneLoading, ScenesAreFoundByNameOrBuildIndexAndLoadedNow) {
 
 TEST_F(SceneLoading, ALoadAskedForInsideAHandlerHappensAtTheEndOfTheFrame) {
   scene->LoadNow("LoadMenu");
-  auto& button = Make("btnPlay").AddComponent<MenuButton>(journal, "LoadPlay");
+  std::string sceneAfterCall;
+  Make("btnPlay").AddComponent<MenuButton>(journal, "LoadPlay", sceneAfterCall);
   MakeLogged("later");
   Ref<GameObject> menu(scene->FindObjectByName("menu"));
   Frame();
-  EXPECT_EQ(button.sceneAfterCall, "LoadMenu");
+  EXPECT_EQ(sceneAfterCall, "LoadMenu");
   // Everything of that frame ran in the old scene first.
   auto tail = journal.lines;
   auto at = [&](const std::string& l) { return std::find(tail.begin(), tail.end(), l) - tail.begin(); };
