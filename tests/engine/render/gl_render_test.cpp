@@ -9,6 +9,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <SDL.h>
+
 #include "engine/render/camera_math.h"
 #include "engine/render/lighting.h"
 #include "engine/render/line_renderer.h"
@@ -300,6 +302,36 @@ TEST_F(GlRenderTest, LowQualityRendersSmallerAndScalesUpToTheWindow) {
   EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), LitFront(f)));
   EXPECT_TRUE(Near(Pixel(1, 1), ToRgb(kClear)));
   EXPECT_TRUE(Near(Pixel(kW - 1, kH - 1), ToRgb(kClear)));
+}
+
+TEST_F(GlRenderTest, WindowResizesAndTogglesFullScreenAndTheRendererFollows) {
+  auto settle = [] {
+    for (int i = 0; i < 30; ++i) {
+      SDL_PumpEvents();
+      SDL_Delay(10);
+    }
+  };
+  DisplayMode desktop = window_->CurrentDisplayMode();
+  EXPECT_EQ(desktop.width, 1280);
+  EXPECT_EQ(desktop.height, 720);
+  window_->SetSize(400, 300);
+  settle();
+  EXPECT_EQ(renderer_->screenWidth(), 400);
+  EXPECT_EQ(renderer_->screenHeight(), 300);
+  // The driver takes the back buffer's new size by the next swap.
+  RenderFrame f = BasicFrame();
+  renderer_->Render(f);
+  renderer_->Present();
+  renderer_->Render(f);
+  EXPECT_TRUE(Near(Pixel(399, 299), ToRgb(kClear)));
+  // Xvfb has no window manager to honour full screen, so only the window's own state is checked.
+  window_->SetFullscreen(true);
+  settle();
+  EXPECT_TRUE(window_->fullscreen());
+  window_->SetResolution(320, 240, false);
+  settle();
+  EXPECT_FALSE(window_->fullscreen());
+  EXPECT_EQ(window_->width(), 320);
 }
 
 TEST_F(GlRenderTest, ShadersCompileAndLightAlikeOnOpenGlEs3) {
