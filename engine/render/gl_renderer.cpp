@@ -377,14 +377,18 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
+  // State changes only when the material or the blended-ness changes (a see-through tint
+  // blends an opaque material too).
   const Material* current = nullptr;
+  bool currentBlended = false;
   for (const DrawBatch& b : plan_.batches) {
     const gl::GpuMesh* gm = meshCache_.Get(meshes_, b.mesh, instanceBuffer_);
     if (!gm) continue;
     const Material* m = materials_.Get(b.material);
     if (!m) m = &defaultMaterial_;
-    if (m != current) {
+    if (m != current || b.transparent != currentBlended) {
       current = m;
+      currentBlended = b.transparent;
       SetMaterial(*m);
       glUniform1i(mesh_.fogMode, m->receivesFog ? fogMode : 0);
       if (m->doubleSided) glDisable(GL_CULL_FACE);

@@ -221,6 +221,21 @@ TEST_F(GlRenderTest, AThousandTintedBoxesInOneDrawEachWithItsOwnPlaceAndTint) {
   EXPECT_TRUE(Near(Pixel(static_cast<int>(right.x), static_cast<int>(right.y)), {0, 255, 0}));
 }
 
+TEST_F(GlRenderTest, SeeThroughTintBlendsOverWhatIsBehind) {
+  RenderFrame f = BasicFrame();
+  Material plain;
+  plain.name = "plain";
+  plain.shader = ShaderPath::Unlit;
+  MaterialHandle mat = renderer_->materials().Add(plain);
+  MeshHandle box = Box();
+  // The same mesh and material, once opaque red far away, once half see-through white in front.
+  f.items.push_back({box, mat, Mat4::TRS({0, 0, 5}, Quat::identity(), Vec3::one() * 2), {1, 1, 1, 0.5f}, 0});
+  f.items.push_back({box, mat, Mat4::TRS({0, 0, 12}, Quat::identity(), Vec3::one() * 6), {1, 0, 0, 1}, 0});
+  renderer_->Render(f);
+  EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {255, 128, 128}));
+  EXPECT_EQ(renderer_->stats().drawCalls, 2u);
+}
+
 TEST_F(GlRenderTest, CamerasDrawIntoTheirViewportsAndTargetsInDepthOrder) {
   RenderFrame f = BasicFrame();
   f.cameras[0].viewport = {0, 0, 0.5f, 1};
