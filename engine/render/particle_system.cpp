@@ -38,6 +38,14 @@ Vec3 ParticleSystem::NextInSphere() {
   return Vec3::zero();
 }
 
+void ParticleSystem::MakeRoom(int count) {
+  // Particles are kept in birth order, so the oldest are at the front.
+  size_t cap = static_cast<size_t>(std::max(settings.maxParticles, 0));
+  size_t want = std::min(static_cast<size_t>(std::max(count, 0)), cap);
+  if (particles_.size() + want > cap)
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(particles_.size() + want - cap));
+}
+
 void ParticleSystem::Spawn() {
   if (settings.maxParticles <= 0) return;
   if (particles_.size() >= static_cast<size_t>(settings.maxParticles)) particles_.erase(particles_.begin());
@@ -53,6 +61,8 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Emit(int count) {
   int n = static_cast<int>(std::lround(static_cast<float>(std::max(count, 0)) * rateScale_));
   if (count > 0 && n == 0 && rateScale_ > 0) n = 1;
+  n = std::min(n, std::max(settings.maxParticles, 0));
+  MakeRoom(n);
   for (int i = 0; i < n; ++i) Spawn();
 }
 
@@ -80,6 +90,7 @@ void ParticleSystem::Update(float dt, Vec3 position, const Quat& rotation) {
     int n = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(n);
     n = std::min(n, std::max(settings.maxParticles, 0));
+    MakeRoom(n);
     for (int i = 0; i < n; ++i) Spawn();
   }
 }

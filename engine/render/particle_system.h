@@ -74,6 +74,7 @@ class ParticleSystem {
 
  private:
   void Spawn();
+  void MakeRoom(int count);  // drops the oldest so `count` more fit under maxParticles
   float NextFloat();  // 0..1
   Vec3 NextInSphere();
 

@@ -108,6 +108,9 @@ TEST(Particles, SameSeedSameEffectAndTheCapHolds) {
   for (size_t i = 0; i < a.aliveCount(); ++i) EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
   a.Emit(100);
   EXPECT_EQ(a.aliveCount(), 30u);
+  for (const Particle& p : a.particles()) EXPECT_EQ(p.age, 0.0f);  // the oldest made way
+  a.Emit(5);
+  EXPECT_EQ(a.aliveCount(), 30u);
 }
 
 TEST(Lines, TwoEndsBecomeATwoPointRibbon) {
