@@ -209,6 +209,8 @@ int main(int argc, char** argv) {
   spark.blend = BlendMode::Additive;
   ParticleSystem sparks(spark, 11);
   sparks.Play();
+  chimney.SetRateScale(renderer->quality().particleScale);
+  sparks.SetRateScale(renderer->quality().particleScale);
 
   LineRenderer laser;
   laser.SetPositions({-3.2f, 1.25f, 6}, {1.6f, 1.1f, 8});
