@@ -23,12 +23,16 @@ Publisher* Publisher::instance = nullptr;
 // Reads the published instance at creation and at start.
 class Reader : public Component {
  public:
-  void OnCreate() override { sawAtCreate = Publisher::instance; }
+  void OnCreate() override {
+    sawAtCreate = Publisher::instance;
+    nearestAtCreate = gameObject().GetComponentInParent<Publisher>();
+  }
   void Start() override {
     sawAtStart = Publisher::instance;
     ++starts;
   }
   Publisher* sawAtCreate = nullptr;
+  Publisher* nearestAtCreate = nullptr;  // found on the object or above while being created
   Publisher* sawAtStart = nullptr;
   int starts = 0;
 };
@@ -105,6 +109,8 @@ TEST_F(Lifecycle, SpawnReturnsAfterCreationButBeforeStartSoTheCallerCanConfigure
   Reader* wheelReader = copy.GetComponentInChildren<Reader>();
   ASSERT_NE(wheelReader, nullptr);
   EXPECT_EQ(wheelReader->sawAtStart, copy.GetComponent<Publisher>());
+  // Creation hooks run once the builder is done: the whole copy is there to look at.
+  EXPECT_EQ(wheelReader->nearestAtCreate, copy.GetComponent<Publisher>());
 }
 
 // Spawns a configured copy from its own per-frame call.
