@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
   trail.startColour = {0.5f, 0.85f, 1.0f, 0.9f};
   trail.endColour = {0.5f, 0.85f, 1.0f, 0};
 
-  double totalMs = 0;
+  double totalMs = 0, submitMs = 0;
   int timed = 0;
   for (int f = 0; f < frames; ++f) {
     float t = static_cast<float>(f) / 60.0f;
@@ -244,14 +244,15 @@ int main(int argc, char** argv) {
     auto end = std::chrono::steady_clock::now();
     if (f >= 5) {
       totalMs += std::chrono::duration<double, std::milli>(end - start).count();
+      submitMs += renderer->stats().cpuMilliseconds;
       ++timed;
     }
   }
   const RenderStats& s = renderer->stats();
   std::printf("%dx%d quality %d: %u draw calls, %llu triangles, %u instances in %u batches, %u particles; "
-              "frame %.2f ms (render + present, mean of %d)\n",
+              "frame %.2f ms (render + present, mean of %d; %.2f ms of it submitting)\n",
               renderer->screenWidth(), renderer->screenHeight(), renderer->quality().level, s.drawCalls,
               static_cast<unsigned long long>(s.triangles), s.instances, s.batches, s.particles,
-              timed ? totalMs / timed : 0.0, timed);
+              timed ? totalMs / timed : 0.0, timed, timed ? submitMs / timed : 0.0);
   return 0;
 }
