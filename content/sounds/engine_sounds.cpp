@@ -27,7 +27,7 @@ struct EngineSpec {
   float noiseLevel = 0.6f;          // combustion noise in each pulse
   float pipeHz = 180.0f;            // exhaust resonance rung by each pulse
   float toneLevel = 0.4f;           // saw at the cycle rate
-  float halfOrderLevel = 0.15f;     // sine at half the cycle rate (crank rumble); needs an even cycle count
+  float halfOrderLevel = 0.06f;     // sine at half the cycle rate (crank rumble); needs an even cycle count
   float mufflerHz = 1000.0f;        // final low-pass
   float drive = 1.5f;               // saturation (rasp)
   float unevenness = 0.25f;         // random variation of pulse strength, 0..1

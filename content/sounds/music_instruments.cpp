@@ -31,8 +31,9 @@ Instrument Kick(float punchHz, float bodyHz, float decay) {
     Samples s = Render(decay * 5.0f, sr, [&](float t) {
       const float f = SweepExp(punchHz, bodyHz, t / 0.04f);
       phase += double(f) / sr;
-      return std::sin(kTwoPi * float(phase - std::floor(phase))) * AttackDecay(t, 0.001f, decay) +
-             (t < 0.002f ? 0.5f * (1.0f - t / 0.002f) : 0.0f);
+      // The beater's click: a 1.5 ms bump on top of the falling sine.
+      const float click = t < 0.0015f ? 0.5f * std::sin(3.14159f * t / 0.0015f) : 0.0f;
+      return std::sin(kTwoPi * float(phase - std::floor(phase))) * AttackDecay(t, 0.001f, decay) + click;
     });
     Gain(s, n.velocity);
     return s;
@@ -45,7 +46,7 @@ Instrument Snare(float toneHz, float decay) {
     Noise noise(SeedFor(n, 17));
     Biquad hp(Biquad::Mode::HighPass, 1500.0f, 0.7f, float(sr));
     Samples s = Render(decay * 4.0f, sr, [&](float t) {
-      return std::sin(kTwoPi * toneHz * t) * ExpDecay(t, 0.05f) * 0.6f + hp.Process(noise.White()) * ExpDecay(t, decay);
+      return std::sin(kTwoPi * toneHz * t) * ExpDecay(t, 0.05f) * 0.6f + hp.Process(noise.White()) * AttackDecay(t, 0.001f, decay);
     });
     Gain(s, n.velocity);
     return s;
@@ -101,8 +102,8 @@ Instrument ChipNoise(float decay) {
         clock -= 1.0f;
         held = noise.White() > 0.0f ? 1.0f : -1.0f;
       }
-      // Volume in 16 steps, as an old sound chip would.
-      return held * std::floor(ExpDecay(t, decay) * 15.0f) / 15.0f;
+      // Volume in 16 steps, as an old sound chip would (after a 1 ms ramp, no click).
+      return held * std::floor(ExpDecay(t, decay) * 15.0f) / 15.0f * std::min(t / 0.001f, 1.0f);
     });
     Gain(s, n.velocity * 0.5f);
     return s;
@@ -169,7 +170,7 @@ Instrument ReeseBass() {
 Instrument ChipTriangle() {
   return [](const NoteRequest& n) {
     const int sr = n.sampleRate;
-    Oscillator tri(Wave::Triangle);
+    Oscillator tri(Wave::Triangle, 0.25f);  // starts at 0, rising
     const float gate = n.gate * 0.9f;
     Samples s = Render(n.gate, sr, [&](float t) {
       const float v = std::round(tri.Next(n.frequency, float(sr)) * 7.5f) / 7.5f;  // 16 levels
@@ -205,7 +206,7 @@ Instrument ChipSquare(float duty) {
       phase += double(n.frequency) / sr;
       phase -= std::floor(phase);
       const float level = t < gate ? std::floor((1.0f - 0.4f * std::min(t / 0.3f, 1.0f)) * 15.0f) / 15.0f : 0.0f;
-      return (phase < duty ? 1.0f : -1.0f) * level;
+      return (phase < duty ? 1.0f : -1.0f) * level * std::min(t / 0.001f, 1.0f);
     });
     Gain(s, n.velocity * 0.3f);
     return s;
@@ -241,10 +242,11 @@ Samples PluckString(const NoteRequest& n, float brightness, float seconds) {
   for (float& v : line) v = soften.Process(noise.White());
   const float damping = 0.996f;
   Samples s(size_t(SampleCount(seconds, sr)));
+  const float rampSamples = 0.0015f * float(sr);  // no click at the pluck
   size_t pos = 0;
-  for (float& out : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
     const size_t next = (pos + 1) % line.size();
-    out = line[pos];
+    s[i] = line[pos] * std::min(float(i) / rampSamples, 1.0f);
     line[pos] = damping * (0.5f + 0.5f * brightness) * line[pos] + damping * (0.5f - 0.5f * brightness) * line[next];
     pos = next;
   }

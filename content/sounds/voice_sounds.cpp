@@ -83,7 +83,7 @@ SoundData HandsUp() {
                          {0.43f, 0.0f}, {0.50f, 0.0f}, {0.54f, 1.0f}, {0.72f, 0.9f}, {0.76f, 0.0f}};
   v.aspiration = Breakpoints{{0.0f, 0.0f}, {0.01f, 0.9f}, {0.06f, 0.8f}, {0.10f, 0.1f}, {0.74f, 0.1f},
                              {0.76f, 0.0f}, {0.80f, 0.0f}, {0.805f, 1.0f}, {0.84f, 0.0f}};
-  v.frication = Breakpoints{{0.0f, 0.0f}, {0.40f, 0.0f}, {0.42f, 0.5f}, {0.49f, 0.4f}, {0.51f, 0.0f}};
+  v.frication = Breakpoints{{0.0f, 0.0f}, {0.40f, 0.0f}, {0.42f, 0.12f}, {0.49f, 0.1f}, {0.51f, 0.0f}};
   // "a" of hands (~ae) -> nasal n -> "u" of up (~uh); the p burst is broad.
   v.f1 = Breakpoints{{0.0f, 750.0f}, {0.30f, 700.0f}, {0.34f, 280.0f}, {0.40f, 280.0f}, {0.52f, 640.0f},
                      {0.74f, 600.0f}, {0.80f, 900.0f}};

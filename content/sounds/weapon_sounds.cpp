@@ -91,7 +91,9 @@ SoundData Explosion() {
   const int sr = kEffectRate;
   const float length = 2.8f;
   Noise noise(141), debris(143);
-  Biquad blast, blast2, crackle(Biquad::Mode::BandPass, 2500.0f, 1.0f, float(sr));
+  Biquad blast, blast2, crackle(Biquad::Mode::BandPass, 1800.0f, 2.0f, float(sr));
+  OnePole debrisTone(OnePole::Mode::LowPass, 4000.0f, float(sr));
+  float grain = 0.0f;  // level of the debris grain sounding now
   Samples s = Render(length, sr, [&](float t) {
     if ((int(t * float(sr)) & 31) == 0) {
       const float cut = SweepExp(2500.0f, 120.0f, t / 1.5f);
@@ -99,10 +101,11 @@ SoundData Explosion() {
       blast2.Set(Biquad::Mode::LowPass, cut, 0.7f, float(sr));
     }
     const float body = blast2.Process(blast.Process(noise.Brown() * 0.8f + noise.White() * 0.4f)) * AttackDecay(t, 0.005f, 0.6f);
-    // Sparse clicks, fewer as the debris settles.
-    const bool click = t > 0.15f && t < 1.6f && debris.Uniform() < 0.004f * ExpDecay(t, 0.6f);
-    const float pieces = crackle.Process(click ? debris.White() * 8.0f : 0.0f);
-    return body * 2.5f + pieces;
+    // Sparse pieces landing: 3 ms grains of noise, fewer as the debris settles.
+    if (t > 0.15f && t < 1.6f && grain <= 0.0f && debris.Uniform() < 0.004f * ExpDecay(t, 0.6f)) grain = 1.0f;
+    const float pieces = debrisTone.Process(crackle.Process(debris.White() * grain));
+    grain = std::fmax(grain - 1.0f / (0.003f * float(sr)), 0.0f);
+    return body * 2.5f + pieces * 0.8f;
   });
   MixInto(s, NoiseBurst(0.1f, sr, 145, Biquad::Mode::HighPass, 1500.0f, 0.7f, 0.0003f, 0.01f), 0, 0.8f);
   MixInto(s, Thump(1.5f, sr, 60.0f, 30.0f, 0.5f, 0.35f), 0, 1.0f);

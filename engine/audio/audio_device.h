@@ -84,6 +84,9 @@ class AudioDevice {
   const VoiceSettings& settings(VoiceId id) const;
   // How the listener hears the voice now (gain without master volume).
   VoiceMix mix(VoiceId id) const;
+  // The gain the voice reaches the speakers with: mix gain x master volume. One-shots
+  // play at this x their volume scale.
+  float audibleGain(VoiceId id) const { return mix(id).gain * listener_.masterVolume; }
 
   void SetListenerPosition(Vec3 position);
   void SetListenerRotation(Quat rotation);
