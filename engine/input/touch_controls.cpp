@@ -164,7 +164,7 @@ const ButtonSpot kSpots[] = {
     {"punch", "PUNCH", {1, 0}, {-335, 250}, 106, kAmber},
     {"kick", "KICK", {1, 0}, {-205, 355}, 106, kAmber},
     {"MissileFire", "MISSILE", {1, 0}, {-75, 360}, 96, kRed},
-    {"Run", "RUN", {0, 0}, {330, 110}, 110, kWhite},
+    {"Run", "RUN", {0, 0}, {200, 420}, 104, kWhite},
     {"switchGun", "GUN", {1, 1}, {-80, -230}, 100, kBlue},
     {"SwichControlShoot", "SHOOT", {1, 1}, {-80, -95}, 96, kBlue},
     {"SwichControlFight", "FIGHT", {1, 1}, {-200, -95}, 96, kBlue},
@@ -180,6 +180,10 @@ TouchButton& MakeButton(GameObject& parent, const ButtonSpot& spot) {
   ui::RectOf(ring.gameObject()).Stretch();
   Text& label = ui::CreateText(o, "Label", spot.label, spot.diameter >= 150 ? 30.0f : 21.0f, TextAnchor::MiddleCenter);
   label.fontStyle = FontStyle::Bold;
+  // Long words shrink to stay inside the circle.
+  const float width = label.preferredWidth();
+  const float room = spot.diameter * 0.74f;
+  if (width > room) label.fontSize *= room / width;
   label.colour = spot.accent;
   label.shadow = true;
   label.horizontalOverflow = HorizontalWrapMode::Overflow;
