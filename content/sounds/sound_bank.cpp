@@ -1,6 +1,8 @@
 #include "content/sounds/sound_bank.h"
 
-#include <future>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "content/sounds/sound_catalogue.h"
 #include "engine/core/log.h"
@@ -8,16 +10,23 @@
 namespace sky::content {
 
 SoundBank::SoundBank() {
-  // Recipes are independent pure functions: build them side by side. Clips are made
-  // here, on the calling thread, since making a clip may log.
+  // Recipes are independent pure functions that do not log: a few workers build them
+  // side by side. Clips are made afterwards on this thread, since making a clip may log.
   const auto catalogue = sounds::SoundCatalogue();
-  std::vector<std::future<sounds::SoundData>> jobs;
-  jobs.reserve(catalogue.size());
-  for (const auto& recipe : catalogue) jobs.push_back(std::async(std::launch::async, recipe.build));
+  std::vector<sounds::SoundData> built(catalogue.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < catalogue.size(); i = next++) built[i] = catalogue[i].build();
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+
   for (size_t i = 0; i < catalogue.size(); ++i) {
-    sounds::SoundData data = jobs[i].get();
     std::string name(catalogue[i].name);
-    clips_[name] = AudioClip::Create(name, std::move(data.samples), data.sampleRate, data.loop);
+    clips_[name] = AudioClip::Create(name, std::move(built[i].samples), built[i].sampleRate, built[i].loop);
     names_.push_back(std::move(name));
   }
 }

@@ -28,8 +28,11 @@ Samples GunShot(const Shot& p, float seconds, std::uint32_t seed) {
   MixInto(s, Thump(seconds, sr, p.boomFrom, p.boomTo, 0.05f, p.boomDecay), 0, 0.9f);
   Samples tail = NoiseBurst(seconds, sr, seed + 2, Biquad::Mode::LowPass, 1200.0f, 0.7f, 0.01f, p.tailDecay);
   MixInto(s, tail, 0, 0.25f);
+  // The wall gives back a duller copy.
   Samples echo = s;
-  MixInto(s, echo, SampleCount(p.echoDelay, sr), 0.3f);
+  OnePole dull(OnePole::Mode::LowPass, 2500.0f, float(sr));
+  for (float& v : echo) v = dull.Process(v);
+  MixInto(s, echo, SampleCount(p.echoDelay, sr), 0.4f);
   SoftClip(s, p.drive);
   FadeOut(s, sr, 0.05f);
   Normalize(s, 0.95f);

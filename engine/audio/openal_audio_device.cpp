@@ -300,12 +300,18 @@ void OpenALAudioDevice::Apply(int slot) {
 
 void OpenALAudioDevice::BackendUpdate(float) {
   MakeCurrent();
+  std::array<bool, kMaxVoices> sounding{};
   for (OneShotSource& o : oneShots_) {
-    if (o.owner >= 0 && !SourcePlaying(o.source)) Release(o);
+    if (o.owner < 0) continue;
+    if (SourcePlaying(o.source)) {
+      sounding[size_t(o.owner)] = true;
+    } else {
+      Release(o);
+    }
   }
   // Positions and velocities move every frame; refresh what is sounding.
   for (int slot = 0; slot < kMaxVoices; ++slot) {
-    if (slotAlive(slot) && BackendIsPlaying(slot)) Apply(slot);
+    if (slotAlive(slot) && (sounding[size_t(slot)] || SourcePlaying(voiceSources_[size_t(slot)]))) Apply(slot);
   }
   PurgeBuffers();
 }
