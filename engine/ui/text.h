@@ -22,6 +22,8 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 
 class Text : public Graphic {
  public:
+  // Texts let presses through to what lies below (a button's label to its button's face);
+  // set raycastTarget for a text that should catch them itself.
   Text() { raycastTarget = false; }
 
   std::string text;
