@@ -110,6 +110,7 @@ TEST(AudioDeviceCreateTest, FallsBackToSilentWithAnInfoLine) {
 }
 
 TEST(OpenALDeviceTest, ClipAndOneShotPlayThenStop) {
+  test::LogCapture logs;
   auto device = OpenWaveDevice();
   const VoiceId v = device->CreateVoice();
   ASSERT_TRUE(v);
@@ -133,8 +134,13 @@ TEST(OpenALDeviceTest, ClipAndOneShotPlayThenStop) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   device->Update(0.2f);
   EXPECT_TRUE(device->isPlaying(v));  // looped several times over
+  device->SetPitch(v, 0.0f);           // frozen, yet still playing
+  device->SetPitch(v, 8.0f);
   device->Stop(v);
   EXPECT_FALSE(device->isPlaying(v));
+  device->DestroyVoice(v);
+  device->DestroyVoice(w);
+  EXPECT_EQ(logs.Count("warning:"), 0) << logs.lines.front();  // no OpenAL error on the way
 }
 
 TEST(OpenALDeviceTest, ManyOneShotsStayWithinThePool) {
