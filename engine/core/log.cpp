@@ -1,18 +1,22 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace sky::log {
 
 namespace {
 LogLevel g_level = LogLevel::Info;
 Sink g_sink;
+// Lines may come from worker threads (content builds); one line at a time.
+std::mutex g_mutex;
 }  // namespace
 
 void SetLevel(LogLevel level) { g_level = level; }
 LogLevel Level() { return g_level; }
 
 Sink SetSink(Sink sink) {
+  std::lock_guard<std::mutex> lock(g_mutex);
   Sink previous = std::move(g_sink);
   g_sink = std::move(sink);
   return previous;
@@ -31,6 +35,7 @@ const char* LevelName(LogLevel level) {
 
 void Write(LogLevel level, std::string_view text) {
   if (level < g_level || level == LogLevel::Off) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
   if (g_sink) {
     g_sink(level, text);
     return;

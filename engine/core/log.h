@@ -1,5 +1,6 @@
 // The engine's log: one line per message on stderr, "[level] text". The threshold is set
 // at start (`--log-level`), the sink can be swapped by tests to capture lines.
+// Write may be called from any thread (one line at a time); the rest is main thread only.
 #pragma once
 
 #include <functional>
