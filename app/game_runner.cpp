@@ -3,14 +3,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
+#include "app/platform.h"
 #include "app/state_dump.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/input/touch_controls.h"
 #include "engine/math/random.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
@@ -36,10 +37,13 @@ LogLevel ParseLevel(const std::string& name) {
 
 void OnSignal(int) { Application::QuitFromSignal(); }
 
-// The command line's control scheme wins over the one the scene was built with.
+// The command line's control scheme wins over the one the scene was built with; the
+// on-screen controls come with the touch scheme.
 void ApplyControlMode(Scene& scene, const Options& options) {
+  const bool touch = options.controls == "touch";
   if (auto* control = scene.FindObjectOfType<game::GameControl>())
-    control->controlMode = options.controls == "touch" ? game::ControlMode::touch : game::ControlMode::simple;
+    control->controlMode = touch ? game::ControlMode::touch : game::ControlMode::simple;
+  if (touch && !TouchControls::instance()) BuildTouchControls(scene);
 }
 
 bool RunLimitReached(const Options& o) {
@@ -72,14 +76,22 @@ int RunGame(const Options& o) {
     }
     input.SetScript(std::move(*script));
   }
-  if (!o.headless) log::Warning("this build has no window yet: running without one (as with --headless)");
-  if (!o.screenshotFile.empty()) log::Warning("--screenshot needs a window; no screenshot is written");
+  if (o.headless && !o.screenshotFile.empty()) log::Warning("--screenshot needs a window; no screenshot is written");
+
+  std::string error;
+  std::unique_ptr<Platform> platform = Platform::Create(o, error);
+  if (!platform) {
+    std::fprintf(stderr, "skyline: %s\n", error.c_str());
+    return 1;
+  }
 
   content::RegisterScenes();
+  // The scene goes before the platform it plays on (its sources and meshes use it).
   Scene scene;
   FrameStats stats;
   scene.SetStats(&stats);
   scene.AddSystem(&input);
+  platform->Attach(scene, input, &stats);
 
   const std::string first = o.scene.empty() ? kFirstScene : o.scene;
   if (!scene.LoadNow(first)) {
@@ -90,17 +102,20 @@ int RunGame(const Options& o) {
   std::string loadedScene = scene.sceneName();
   uint64_t loads = 0;
 
+  int exitCode = 0;
   auto last = std::chrono::steady_clock::now();
   while (!RunLimitReached(o)) {
     double dt = kHeadlessFrame;
-    if (!o.headless) {
-      // Real time, paced to the headless frame rate until the window paces frames itself.
-      std::this_thread::sleep_until(last + std::chrono::duration<double>(kHeadlessFrame));
+    if (platform->hasWindow()) {
+      // Real time; the window's vertical sync paces the frames.
       auto now = std::chrono::steady_clock::now();
       dt = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    platform->BeginFrame();
     scene.Frame(dt);
+    const bool lastFrame = RunLimitReached(o);
+    if (!platform->EndFrame(lastFrame ? o.screenshotFile : std::string())) exitCode = 1;
     if (scene.sceneName() != loadedScene || scene.sceneLoadCount() != loads) {
       loadedScene = scene.sceneName();
       loads = scene.sceneLoadCount();
@@ -108,10 +123,10 @@ int RunGame(const Options& o) {
     }
   }
 
-  int exitCode = 0;
   if (!o.stateFile.empty() && !WriteState(o.stateFile, scene, stats)) exitCode = 1;
   if (o.stats) std::fputs(stats.Report().c_str(), stdout);
   scene.Clear();
+  platform->Detach(scene);
   return exitCode;
 }
 

@@ -1,0 +1,91 @@
+#include "app/platform.h"
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/input/sdl_input_source.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui_drawer.h"
+
+namespace sky::app {
+
+Platform::Platform() = default;
+Platform::~Platform() = default;
+
+std::unique_ptr<Platform> Platform::Create(const Options& o, std::string& error) {
+  std::unique_ptr<Platform> p(new Platform());
+  if (!o.headless) {
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    p->window_ = Window::Create(wo);
+    if (!p->window_) {
+      error = "cannot open a window (is there a display? DISPLAY is \"" +
+              std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") + "\"); use --headless to run without one";
+      return nullptr;
+    }
+    p->window_->SetKeepScreenOn(true);
+    p->renderer_ = CreateGlRenderer(*p->window_);
+    if (!p->renderer_) {
+      error = "this display's OpenGL can't run the game's renderer (it needs OpenGL 3.3)";
+      return nullptr;
+    }
+    p->uiDrawer_ = std::make_unique<UiDrawer>();
+    p->sdlInput_ = std::make_unique<SdlInputSource>();
+    Window* window = p->window_.get();
+    p->sdlInput_->SetFullscreenToggleHandler([window] { window->SetFullscreen(!window->fullscreen()); });
+    p->sdlInput_->SetQuitHandler([] { Application::Quit(); });
+  } else {
+    p->renderer_ = CreateNullRenderer(o.width, o.height);
+  }
+  p->renderer_->SetQuality(o.quality);
+  // Sound only with a window: headless runs are silent and repeat exactly.
+  p->audio_ = std::make_unique<AudioSystem>(AudioDevice::Create(!o.headless));
+  p->render_ = std::make_unique<RenderSystem>(p->renderer_.get());
+  return p;
+}
+
+void Platform::Attach(Scene& scene, InputSystem& input, FrameStats* stats) {
+  if (sdlInput_) {
+    sdlInput_->AttachTo(input);
+    sdlInput_->SetFocusHandler([&scene](bool focused) { scene.NotifyApplicationFocus(focused); });
+  }
+  ui_.ConnectClicks(input);
+  scene.AddSystem(&ui_);
+  scene.AddSystem(audio_.get());
+  scene.AddSystem(render_.get());
+  render_->SetStats(stats);
+}
+
+void Platform::Detach(Scene& scene) {
+  scene.RemoveSystem(render_.get());
+  scene.RemoveSystem(audio_.get());
+  scene.RemoveSystem(&ui_);
+}
+
+void Platform::BeginFrame() {
+  int w = window_ ? window_->width() : renderer_->screenWidth();
+  int h = window_ ? window_->height() : renderer_->screenHeight();
+  ui_.SetScreenSize(w, h);
+  if (sdlInput_) sdlInput_->SetWindowSize(w, h);
+}
+
+bool Platform::EndFrame(const std::string& screenshotPath) {
+  if (!window_) {
+    renderer_->Present();
+    return true;
+  }
+  uiDrawer_->Draw(ui_.drawList(), window_->drawableWidth(), window_->drawableHeight());
+  bool ok = true;
+  if (!screenshotPath.empty()) {
+    ok = renderer_->WriteScreenshot(screenshotPath);
+  }
+  renderer_->Present();
+  return ok;
+}
+
+}  // namespace sky::app
