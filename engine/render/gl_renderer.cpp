@@ -27,7 +27,7 @@ namespace {
 struct MeshProgram {
   GLuint id = 0;
   GLint viewProjection, colour, colourB, lerp, emission, lit, cameraPos, toSun, sunColour, ambientSky,
-      ambientGround, lampCount, lampPosRange, lampColour, fogMode, fogParams, fogColour;
+      ambientGround, lampCount, lampPosRange, lampColour, fogMode, fogParams, fogColour, normalOffset;
 };
 struct SkyProgram {
   GLuint id = 0;
@@ -135,7 +135,7 @@ bool GlRenderer::Init() {
   mesh_ = {p, u(p, "u_viewProjection"), u(p, "u_colour"), u(p, "u_colourB"), u(p, "u_lerp"), u(p, "u_emission"),
            u(p, "u_lit"), u(p, "u_cameraPos"), u(p, "u_toSun"), u(p, "u_sunColour"), u(p, "u_ambientSky"),
            u(p, "u_ambientGround"), u(p, "u_lampCount"), u(p, "u_lampPosRange"), u(p, "u_lampColour"),
-           u(p, "u_fogMode"), u(p, "u_fogParams"), u(p, "u_fogColour")};
+           u(p, "u_fogMode"), u(p, "u_fogParams"), u(p, "u_fogColour"), u(p, "u_normalOffset")};
   p = sky_.id;
   sky_ = {p, u(p, "u_inverseViewProjection"), u(p, "u_top"), u(p, "u_horizon"), u(p, "u_bottom"),
           u(p, "u_sharpness"), u(p, "u_toSun"), u(p, "u_sunColour"), u(p, "u_fogMode"), u(p, "u_fogColour")};
@@ -317,6 +317,7 @@ void GlRenderer::SetMaterial(const Material& m) {
   glUniform1f(mesh_.lerp, m.shader == ShaderPath::LerpColours ? Clamp01(m.GetFloat(kLerpValue)) : 0.0f);
   SetRgb(mesh_.emission, m.emission);
   glUniform1i(mesh_.lit, m.shader == ShaderPath::Unlit ? 0 : 1);
+  glUniform1f(mesh_.normalOffset, m.normalOffset);
   glUniform1i(mesh_.fogMode, 0);  // set again by the caller when the material takes fog
 }
 
@@ -391,8 +392,12 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
       currentBlended = b.transparent;
       SetMaterial(*m);
       glUniform1i(mesh_.fogMode, m->receivesFog ? fogMode : 0);
-      if (m->doubleSided) glDisable(GL_CULL_FACE);
-      else glEnable(GL_CULL_FACE);
+      if (m->doubleSided) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(m->cullFrontFaces ? GL_FRONT : GL_BACK);
+      }
       if (b.transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, m->blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -419,6 +424,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  glCullFace(GL_BACK);
 }
 
 void GlRenderer::DrawBillboards(const RenderFrame& frame, const CameraView& cam, const Mat4& viewProjection) {

@@ -31,6 +31,7 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_tint;
 uniform mat4 u_viewProjection;
+uniform float u_normalOffset;  // metres along the world normal (outline hulls), else 0
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_colour;
@@ -43,6 +44,10 @@ void main() {
   mat3 cof = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
   float det = dot(c0, cross(c1, c2));
   v_normal = cof * a_normal * (det < 0.0 ? -1.0 : 1.0);
+  // Grown in world metres whatever the object's scale; a hull's normals carry, in their
+  // length, how much further a corner moves so every face grows by the same amount.
+  float n = length(v_normal);
+  if (u_normalOffset != 0.0 && n > 1e-12) world.xyz += v_normal * (length(a_normal) * u_normalOffset / n);
   v_worldPos = world.xyz;
   v_colour = a_colour * a_tint;
   gl_Position = u_viewProjection * world;

@@ -37,6 +37,9 @@ struct Material {
   Colour emission = Colour::black();      // added after lighting (rgb; lamps, screens, glows)
   int renderQueue = kQueueGeometry;       // lower draws first; >= kQueueTransparent sorts far to near
   bool doubleSided = false;               // draw back faces too
+  bool cullFrontFaces = false;            // draw back faces only (an outline hull); doubleSided wins
+  float normalOffset = 0.0f;              // metres each vertex is pushed out along its normal (outline
+                                          // hulls; a normal longer than 1 pushes that much further)
   bool receivesFog = true;
   std::map<std::string, float> floats;    // named parameters ("_LerpValue")
 
