@@ -124,6 +124,29 @@ TEST_F(SceneGl, AnOutlineShowsItsColourJustOutsideTheSilhouette) {
   EXPECT_TRUE(Near(Pixel(static_cast<int>((inner + outer) / 2), y), {0, 0, 0}));
 }
 
+TEST_F(SceneGl, AMinimapCameraDrawsIntoItsTargetShownInACorner) {
+  BlackCamera().cullingMask = ~(1u << 9);  // the main view leaves out the map's layer
+  MakeBox("marker", {0, 0, 5}, redMaterial).gameObject().setLayer(9);
+  GameObject& mapObject = Make("map camera", {0, 20, 5});
+  mapObject.transform().setEulerAngles({90, 0, 0});  // looking straight down
+  Camera& map = mapObject.AddComponent<Camera>();
+  map.orthographic = true;
+  map.orthographicSize = 2;
+  map.clear = ClearMode::SolidColour;
+  map.clearColour = {0, 0, 1, 1};
+  map.targetTexture = renderer->CreateRenderTarget(64, 64);
+  system->blits.push_back({map.targetTexture, {0.75f, 0.75f, 0.25f, 0.25f}});
+  Frame();
+  EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {0, 0, 0}));              // not in the main view
+  EXPECT_TRUE(Near(Pixel(kW * 7 / 8, kH * 7 / 8), {255, 0, 0}));    // the map's middle
+  EXPECT_TRUE(Near(Pixel(kW * 3 / 4 + 2, kH * 3 / 4 + 2), {0, 0, 255}));
+  std::vector<uint8_t> target;
+  ASSERT_TRUE(renderer->ReadTargetPixels(map.targetTexture, target));
+  size_t mid = (32 * 64 + 32) * 4;
+  EXPECT_TRUE(Near({target[mid], target[mid + 1], target[mid + 2]}, {255, 0, 0}));
+  EXPECT_EQ(map.pixelWidth(), 64);
+}
+
 // A lit scene with an outlined object, written as a picture to look at.
 TEST_F(SceneGl, OutlinedObjectInALitScene) {
   Camera& cam = MakeCamera("camera", {0, 2.2f, -1});
