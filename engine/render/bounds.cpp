@@ -35,4 +35,28 @@ float Aabb::DistanceTo(Vec3 p) const {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+bool Intersects(const Ray& ray, const Aabb& box, float* distance) {
+  if (box.empty()) return false;
+  // Slabs: the ray is inside the box between the latest entry and the earliest exit.
+  float enter = 0.0f, exit = 1e30f;
+  const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  const float lo[3] = {box.min.x, box.min.y, box.min.z};
+  const float hi[3] = {box.max.x, box.max.y, box.max.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(d[axis]) < 1e-12f) {
+      if (o[axis] < lo[axis] || o[axis] > hi[axis]) return false;
+      continue;
+    }
+    float t0 = (lo[axis] - o[axis]) / d[axis];
+    float t1 = (hi[axis] - o[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+    if (enter > exit) return false;
+  }
+  if (distance) *distance = enter;
+  return true;
+}
+
 }  // namespace sky

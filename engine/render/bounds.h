@@ -30,4 +30,8 @@ struct Ray {
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// Whether the ray meets the box (starting inside counts, at distance 0); `distance`, when
+// given, receives how far along the ray it enters.
+bool Intersects(const Ray& ray, const Aabb& box, float* distance = nullptr);
+
 }  // namespace sky

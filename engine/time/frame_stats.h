@@ -14,7 +14,10 @@ class FrameStats {
  public:
   void BeginFrame();
   void Add(FrameStage stage, double seconds);
-  void SetDrawCalls(int drawCalls) { drawCalls_.back() = drawCalls; }
+  // Ignored before the first BeginFrame.
+  void SetDrawCalls(int drawCalls) {
+    if (!drawCalls_.empty()) drawCalls_.back() = drawCalls;
+  }
   void EndFrame(double frameSeconds);
 
   struct Summary {
