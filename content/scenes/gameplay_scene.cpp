@@ -3,13 +3,18 @@
 #include <array>
 #include <string>
 
+#include "content/scenes/gameplay_dressing.h"
 #include "content/scenes/player_placeholders.h"
+#include "content/scenes/sound_board.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/camera/vehicle_camera.h"
 #include "game/core/control_mode.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
+#include "game/screens/game_ui.h"
 #include "game/world/ai_contoller.h"
 
 namespace sky::content {
@@ -42,6 +47,10 @@ constexpr std::array<MissionStart, 11> kMissionStarts = {{
 // Every mission's spawn heading, degrees about the vertical axis (90 = facing east).
 constexpr float kPlayerRotation = 90.0f;
 
+// The fixed view of the first start: behind and above the player, looking east.
+constexpr Vec3 kStartViewOffset{-9, 3.6f, -2.5f};
+constexpr Vec3 kStartViewTarget{30, 6, 3};
+
 // A hidden object: its components wake when something first shows it.
 GameObject& MakeHidden(Scene& scene, const std::string& name, Transform* parent = nullptr) {
   GameObject& object = scene.CreateObject(name, parent);
@@ -50,6 +59,9 @@ GameObject& MakeHidden(Scene& scene, const std::string& name, Transform* parent 
 }
 
 void BuildGameplay(Scene& scene) {
+  BuildGameplayDressing(scene);
+  BuildSoundBoard(scene);
+
   // Components start in the order they are added: the controller's start (which shows
   // the AI population) runs before the control hub's, which asks the population manager
   // for the car camera.
@@ -58,6 +70,7 @@ void BuildGameplay(Scene& scene) {
 
   // HUD root and the control hub's buttons and panels inside it.
   GameObject& canvas = MakeHidden(scene, "Canvas");
+  canvas.AddComponent<game::GameUI>();
   GameObject& getInVehicle = MakeHidden(scene, "getInVehicle", &canvas.transform());
   GameObject& getInBicycle = MakeHidden(scene, "getInBicycle", &canvas.transform());
   GameObject& heliOut = MakeHidden(scene, "heliOut", &canvas.transform());
@@ -73,6 +86,14 @@ void BuildGameplay(Scene& scene) {
   GameObject& cameraRoot = MakeHidden(scene, "CameraRoot");
   GameObject& mainCamera = scene.CreateObject("MainCamera", &cameraRoot.transform());
   mainCamera.setTag("MainCamera");
+  // Until the orbit camera follows the player, the view looks east from behind the first
+  // start, down the avenue to the wheel.
+  mainCamera.transform().setPosition(kMissionStarts[0].spawn + kStartViewOffset);
+  mainCamera.transform().LookAt(kMissionStarts[0].spawn + kStartViewTarget);
+  auto& lens = mainCamera.AddComponent<Camera>();
+  lens.fieldOfView = 55.0f;
+  lens.farClip = 1500.0f;
+  mainCamera.AddComponent<AudioListener>();
   GameObject& vehicleCameraObject = scene.CreateObject("VehicleCamera", &cameraRoot.transform());
   auto& vehicleCamera = vehicleCameraObject.AddComponent<game::VehicleCamera>();
   for (int view = 1; view <= 2; ++view) {

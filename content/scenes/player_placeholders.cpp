@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/scene/game_object.h"
+#include "content/models/models.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/core/arrow_manager.h"
 
@@ -15,26 +17,30 @@ constexpr Vec3 kArrowOffset{0, 2.3f, 0};
 
 struct CharacterShape {
   const char* templateName;
-  Vec3 bodyScale;  // metres: width, height, depth of the body block
+  const char* model;
+  float height;  // metres; the model is 1.8 m tall
 };
 
 constexpr CharacterShape kCharacters[] = {
-    {"PlayerCharacter0", {0.5f, 1.8f, 0.3f}},
-    {"PlayerCharacter1", {0.6f, 1.9f, 0.35f}},
+    {"PlayerCharacter0", "character0", 1.8f},
+    {"PlayerCharacter1", "character1", 1.9f},
 };
 
-void BuildCharacter(GameObject& root, Vec3 bodyScale) {
+void BuildCharacter(GameObject& root, const CharacterShape& shape) {
   root.setTag("Player");
   Scene& scene = root.scene();
   // The first child is the body (enemy shots aim at the first child).
   GameObject& body = scene.CreateObject("Body", &root.transform());
-  body.transform().setLocalPosition({0, bodyScale.y * 0.5f, 0});
-  body.transform().setLocalScale(bodyScale);
+  body.transform().setLocalScale(Vec3::one() * (shape.height / 1.8f));
+  Model model = GetModel(shape.model);
+  body.AddComponent<MeshRenderer>(model.mesh, model.material);
 
   GameObject& pivot = scene.CreateObject("DirectionArrow", &root.transform());
   pivot.transform().setLocalPosition(kArrowOffset);
   GameObject& arrow = scene.CreateObject("Arrow", &pivot.transform());
   arrow.SetActive(false);  // shown by the arrow when it starts
+  Model arrowModel = GetModel("arrow");
+  arrow.AddComponent<MeshRenderer>(arrowModel.mesh, arrowModel.material);
   auto& manager = pivot.AddComponent<game::ArrowManager>();
   manager.arrow = &arrow;
 }
@@ -43,10 +49,8 @@ void BuildCharacter(GameObject& root, Vec3 bodyScale) {
 
 std::vector<const Template*> RegisterPlayerPlaceholders() {
   std::vector<const Template*> out;
-  for (const CharacterShape& shape : kCharacters) {
-    const Vec3 bodyScale = shape.bodyScale;
-    out.push_back(templates::Register(shape.templateName, [bodyScale](GameObject& root) { BuildCharacter(root, bodyScale); }));
-  }
+  for (const CharacterShape& shape : kCharacters)
+    out.push_back(templates::Register(shape.templateName, [&shape](GameObject& root) { BuildCharacter(root, shape); }));
   return out;
 }
 

@@ -88,6 +88,12 @@ const Material* MaterialLibrary::Get(MaterialHandle handle) const {
   return e.live && e.generation == handle.generation ? &e.material : nullptr;
 }
 
+MeshHandle MeshLibrary::Find(const std::string& name) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].live && entries_[i].name == name) return {static_cast<uint32_t>(i + 1), entries_[i].generation};
+  return {};
+}
+
 MaterialHandle MaterialLibrary::Find(const std::string& name) const {
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].live && entries_[i].material.name == name)

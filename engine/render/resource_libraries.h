@@ -47,6 +47,8 @@ class MeshLibrary {
   bool Update(MeshHandle handle, MeshData data);
   void Remove(MeshHandle handle);
   const Entry* Get(MeshHandle handle) const;
+  // The first live mesh of that name (an empty handle when none).
+  MeshHandle Find(const std::string& name) const;
   // Slot access for the GPU cache (index as in the handle, 1-based).
   const std::vector<Entry>& entries() const { return entries_; }
   size_t liveCount() const;

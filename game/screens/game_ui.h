@@ -1,6 +1,7 @@
-// The in-game HUD. For now it holds only what the sound board touches: the vehicle panel's
-// music buttons and the last radio track; the HUD's panels, buttons and per-frame mirroring
-// of the game state come with the HUD itself. Main thread only.
+// The in-game HUD. For now it holds what the sound board touches (the vehicle panel's
+// music buttons and the last radio track) and starts the gameplay music when the play
+// starts; the HUD's panels, buttons and per-frame mirroring of the game state come with
+// the HUD itself. Main thread only.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -24,6 +25,8 @@ class GameUI : public Component {
 
   VehicleUI vehicleUI;
   int temp = 0;  // last in-car music track index, written by the sound board
+
+  void Start() override;
 };
 
 }  // namespace sky::game
