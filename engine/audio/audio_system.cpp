@@ -16,6 +16,11 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device)
 }
 
 AudioSystem::~AudioSystem() {
+  // Sources that outlive the system forget its device rather than reach into freed memory.
+  for (AudioSource* s : sources_) {
+    s->device_ = nullptr;
+    s->voice_ = {};
+  }
   if (active_ == this) active_ = nullptr;
 }
 
