@@ -1,0 +1,182 @@
+// The game as a player sees it: `skyline --scene GamePlay` in a real window on a private
+// Xvfb display with Mesa's software GL, its last frame written as a PNG and read back.
+// The start view shows sky above and the lit street below; the landmark wheel turns
+// between a 2 s and a 3 s run while the buildings stand still; touch controls put the
+// FIRE button in the bottom right corner.
+//
+// The screen regions are those of the start view at 1280 x 720 (camera behind the player
+// looking down the street at the wheel, hub near (637, 292), rim radius about 118 px).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "run_binary.h"
+#include "tests/engine/render/xvfb_display.h"
+
+// Mesa in the child is not ours; this process only forks, reads PNGs and compares.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace sky::test {
+namespace {
+
+// A region of the screen, pixels from the top left, right and bottom exclusive.
+struct Region {
+  int x0, y0, x1, y1;
+};
+
+constexpr Region kTopSky{460, 0, 900, 30};         // between the street's two tall buildings
+constexpr Region kStreet{590, 620, 770, 710};      // the road right of the player's feet
+constexpr Region kWheel{660, 190, 750, 280};       // the wheel's upper right: rim, spokes, cabins
+constexpr Region kBuilding{60, 40, 250, 220};      // the red block on the left, above the RUN button
+constexpr Region kFireButton{1040, 480, 1190, 630};  // where the touch FIRE button sits
+
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+
+class Picture {
+ public:
+  bool Load(const std::string& path) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width_, &height_, &channels, 3);
+    if (!data) return false;
+    rgb_.assign(data, data + static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
+    stbi_image_free(data);
+    return true;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const unsigned char* At(int x, int y) const {
+    return &rgb_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3];
+  }
+  Mean MeanOf(Region r) const {
+    Mean m;
+    double n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x, ++n) {
+        const unsigned char* p = At(x, y);
+        m.r += p[0];
+        m.g += p[1];
+        m.b += p[2];
+      }
+    if (n > 0) m = {m.r / n, m.g / n, m.b / n};
+    return m;
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<unsigned char> rgb_;
+};
+
+// Pixels of a region that differ visibly between two pictures of the same size.
+int ChangedPixels(const Picture& a, const Picture& b, Region r) {
+  int changed = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      const unsigned char* p = a.At(x, y);
+      const unsigned char* q = b.At(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30) ++changed;
+    }
+  return changed;
+}
+
+int Area(Region r) { return (r.x1 - r.x0) * (r.y1 - r.y0); }
+
+class GameplayScreenshot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = new XvfbDisplay(); }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+  void SetUp() override {
+    if (!display_->available()) GTEST_SKIP() << display_->why();
+  }
+
+  // Runs the gameplay scene for `seconds` in a window and loads its last frame. The
+  // display helper has put DISPLAY (and Mesa's software renderer) in this process's
+  // environment, which the child inherits; saved data goes to a fresh folder.
+  Picture Run(const std::string& seconds, const std::vector<std::string>& extra = {}) {
+    const std::string shot = dir_.File("shot_" + std::to_string(runs_++) + ".png");
+    std::vector<std::string> args{"--scene", "GamePlay", "--seconds", seconds, "--screenshot", shot,
+                                  "--data-dir", dir_.path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunResult run = RunSkyline(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Picture picture;
+    EXPECT_TRUE(picture.Load(shot)) << shot << " was not written:\n" << run.err;
+    // SKYLINE_E2E_SHOT_DIR keeps the pictures to look at.
+    if (const char* keep = std::getenv("SKYLINE_E2E_SHOT_DIR")) {
+      std::error_code ec;
+      std::filesystem::copy_file(shot, std::filesystem::path(keep) / (test_name() + "_" + std::to_string(runs_) + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    return picture;
+  }
+
+  static std::string test_name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+  static XvfbDisplay* display_;
+  TempDir dir_;
+  int runs_ = 0;
+};
+
+XvfbDisplay* GameplayScreenshot::display_ = nullptr;
+
+TEST_F(GameplayScreenshot, StartViewHasSkyAboveAndTheLitStreetBelow) {
+  Picture shot = Run("2");
+  ASSERT_EQ(shot.width(), 1280);
+  ASSERT_EQ(shot.height(), 720);
+
+  const Mean sky = shot.MeanOf(kTopSky);
+  EXPECT_GT(sky.b, sky.g + 10) << "sky " << sky.r << " " << sky.g << " " << sky.b;
+  EXPECT_GT(sky.g, sky.r);
+  EXPECT_GT(sky.b, 150);
+
+  const Mean street = shot.MeanOf(kStreet);
+  RecordProperty("sky", ::testing::PrintToString(std::vector<int>{int(sky.r), int(sky.g), int(sky.b)}));
+  RecordProperty("street", ::testing::PrintToString(std::vector<int>{int(street.r), int(street.g), int(street.b)}));
+  const double fromSky = std::abs(street.r - sky.r) + std::abs(street.g - sky.g) + std::abs(street.b - sky.b);
+  EXPECT_GT(fromSky, 150) << "street " << street.r << " " << street.g << " " << street.b;
+  EXPECT_GT(street.r + street.g + street.b, 3 * 40) << "the street is lit, not black";
+}
+
+TEST_F(GameplayScreenshot, TheWheelTurnsWhileTheBuildingsStandStill) {
+  Picture early = Run("2");
+  Picture later = Run("3");
+  ASSERT_EQ(early.width(), later.width());
+  ASSERT_EQ(early.height(), later.height());
+  const int wheelChanged = ChangedPixels(early, later, kWheel);
+  const int buildingChanged = ChangedPixels(early, later, kBuilding);
+  RecordProperty("wheel_changed", wheelChanged);
+  RecordProperty("building_changed", buildingChanged);
+  EXPECT_GT(wheelChanged, Area(kWheel) / 50) << "wheel pixels changed: " << wheelChanged;
+  EXPECT_LE(buildingChanged, Area(kBuilding) / 1000) << "building pixels changed: " << buildingChanged;
+}
+
+TEST_F(GameplayScreenshot, TouchControlsShowTheFireButton) {
+  Picture keyboard = Run("2");
+  Picture touch = Run("2", {"--controls", "touch"});
+  ASSERT_EQ(keyboard.width(), touch.width());
+  ASSERT_EQ(keyboard.height(), touch.height());
+  const int fireChanged = ChangedPixels(keyboard, touch, kFireButton);
+  RecordProperty("fire_changed", fireChanged);
+  EXPECT_GT(fireChanged, Area(kFireButton) / 10) << "fire button pixels changed: " << fireChanged;
+  // The ring is red: the button's patch turns redder than the street and blocks behind it.
+  const Mean without = keyboard.MeanOf(kFireButton), with = touch.MeanOf(kFireButton);
+  EXPECT_GT(with.r - with.b, without.r - without.b);
+  // Away from the controls the view is the same.
+  EXPECT_LE(ChangedPixels(keyboard, touch, kBuilding), Area(kBuilding) / 1000);
+}
+
+}  // namespace
+}  // namespace sky::test
