@@ -22,9 +22,6 @@
 #include "run_binary.h"
 #include "tests/engine/render/xvfb_display.h"
 
-// Mesa in the child is not ours; this process only forks, reads PNGs and compares.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace sky::test {
 namespace {
 
@@ -93,7 +90,15 @@ int Area(Region r) { return (r.x1 - r.x0) * (r.y1 - r.y0); }
 
 class GameplayScreenshot : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { display_ = new XvfbDisplay(); }
+  static void SetUpTestSuite() {
+    display_ = new XvfbDisplay();
+    // A sanitized game in a window loads Mesa and D-Bus, which keep allocations until exit
+    // that a leak report cannot name; the headless end-to-end runs check the game's own
+    // code for leaks. Every other sanitizer check stays on in the child.
+    const char* old = std::getenv("ASAN_OPTIONS");
+    const std::string options = (old && *old ? std::string(old) + ":" : std::string()) + "detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+  }
   static void TearDownTestSuite() {
     delete display_;
     display_ = nullptr;
