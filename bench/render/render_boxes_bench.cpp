@@ -1,0 +1,175 @@
+// What a city's worth of boxes costs to draw: 5,000 static blocks in a grid of streets and
+// 200 boxes driving along them (moved every frame by a component), one sun and one camera
+// looking over it, at 1280 x 720 in a real window with Mesa's software GL and no vsync,
+// drawn through the scene's render system and presented. Prints one line per figure;
+// says on stderr where it draws (SKYLINE_BENCH_SHOT=FILE also writes a picture of it), and prints a skip line (exit 0) when no display can be had.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
+#include "engine/time/frame_stats.h"
+#include "engine/time/time.h"
+#include "tests/engine/render/xvfb_display.h"
+
+namespace {
+
+constexpr int kStaticBoxes = 5000;
+constexpr int kMovingBoxes = 200;
+constexpr int kColumns = 100;            // the grid of blocks: 100 x 50
+constexpr float kBlockPitch = 6.0f;      // metres from one block to the next
+constexpr int kPaints = 16;              // building paints
+constexpr int kCarPaints = 4;
+constexpr int kWarmupFrames = 30;
+constexpr int kMeasuredFrames = 300;
+
+// A car driving up and down its street, wrapping at the city's edge.
+class Driver : public sky::Component {
+ public:
+  float speed = 10.0f;   // metres per second along z
+  float length = 300.0f; // the street's length, metres
+  void Update() override {
+    sky::Vec3 p = transform().localPosition();
+    p.z += speed * sky::Time::deltaTime();
+    if (p.z > length) p.z -= length;
+    if (p.z < 0) p.z += length;
+    transform().setLocalPosition(p);
+  }
+};
+
+sky::Colour Paint(int i, int count) {
+  const float t = static_cast<float>(i) / static_cast<float>(count);
+  return {0.45f + 0.4f * std::sin(6.28f * t), 0.5f + 0.3f * std::cos(6.28f * t), 0.55f + 0.2f * std::sin(12.56f * t)};
+}
+
+}  // namespace
+
+int main() {
+  // Measure Mesa's software renderer whatever the display has.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  std::unique_ptr<sky::test::XvfbDisplay> xvfb;
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) {
+    std::fprintf(stderr, "bench_render: drawing on DISPLAY=%s with Mesa's software GL\n", display);
+  } else {
+    xvfb = std::make_unique<sky::test::XvfbDisplay>();
+    if (!xvfb->available()) {
+      std::printf("render_5200_boxes: skipped (no display: %s)\n", xvfb->why().c_str());
+      return 0;
+    }
+    std::fprintf(stderr, "bench_render: no DISPLAY set; drawing on a private Xvfb display %s with Mesa's software GL\n",
+                 std::getenv("DISPLAY"));
+  }
+
+  sky::WindowOptions wo;
+  wo.title = "bench_render";
+  wo.width = 1280;
+  wo.height = 720;
+  wo.resizable = false;
+  wo.vsync = false;
+  std::unique_ptr<sky::Window> window = sky::Window::Create(wo);
+  std::unique_ptr<sky::Renderer> renderer = window ? sky::CreateGlRenderer(*window) : nullptr;
+  if (!renderer) {
+    std::printf("render_5200_boxes: skipped (no window or GL context on this display)\n");
+    return 0;
+  }
+
+  sky::Time::Reset();
+  sky::RenderSettings::Reset();
+  sky::FrameStats stats;
+  sky::RenderSystem render(renderer.get());
+  render.SetStats(&stats);
+  {
+    sky::Scene scene;
+    scene.SetStats(&stats);
+    scene.AddSystem(&render);
+
+    sky::MeshHandle box = renderer->meshes().Add(sky::MakeBox(), "box");
+    std::vector<sky::MaterialHandle> paints, carPaints;
+    for (int i = 0; i < kPaints; ++i) {
+      sky::Material m;
+      m.name = "building " + std::to_string(i);
+      m.colour = Paint(i, kPaints);
+      paints.push_back(renderer->materials().Add(m));
+    }
+    for (int i = 0; i < kCarPaints; ++i) {
+      sky::Material m;
+      m.name = "car " + std::to_string(i);
+      m.colour = Paint(i * 3 + 1, kCarPaints * 3);
+      carPaints.push_back(renderer->materials().Add(m));
+    }
+
+    const int rows = kStaticBoxes / kColumns;
+    for (int i = 0; i < kStaticBoxes; ++i) {
+      const int col = i % kColumns, row = i / kColumns;
+      const float height = 2.0f + static_cast<float>((i * 7919) % 23);
+      sky::GameObject& block = scene.CreateObject("block");
+      block.transform().setLocalPosition(
+          {(static_cast<float>(col) - kColumns / 2.0f) * kBlockPitch, height / 2, static_cast<float>(row) * kBlockPitch});
+      block.transform().setLocalScale({4, height, 4});
+      block.AddComponent<sky::MeshRenderer>(box, paints[static_cast<size_t>((i * 31) % kPaints)]);
+    }
+    const float streetLength = static_cast<float>(rows) * kBlockPitch;
+    for (int i = 0; i < kMovingBoxes; ++i) {
+      sky::GameObject& car = scene.CreateObject("car");
+      const int street = i % (kColumns / 2);
+      car.transform().setLocalPosition({(static_cast<float>(street * 2) - kColumns / 2.0f + 0.5f) * kBlockPitch, 0.6f,
+                                        std::fmod(static_cast<float>(i) * 37.0f, streetLength)});
+      car.transform().setLocalScale({1.8f, 1.2f, 4.0f});
+      car.AddComponent<sky::MeshRenderer>(box, carPaints[static_cast<size_t>(i % kCarPaints)]);
+      Driver& d = car.AddComponent<Driver>();
+      d.speed = (i % 2 ? 1.0f : -1.0f) * (8.0f + static_cast<float>(i % 7));
+      d.length = streetLength;
+    }
+
+    sky::GameObject& sun = scene.CreateObject("Sun");
+    sun.transform().setEulerAngles({50, -30, 0});
+    sun.AddComponent<sky::Light>(sky::LightType::Directional);
+
+    // Over the near edge of the city, looking down its length.
+    sky::GameObject& cam = scene.CreateObject("Main Camera");
+    cam.setTag(sky::kMainCameraTag);
+    cam.transform().setLocalPosition({0, 60, -40});
+    cam.transform().setEulerAngles({30, 0, 0});
+    sky::Camera& camera = cam.AddComponent<sky::Camera>();
+    camera.fieldOfView = 60;
+    camera.farClip = 600;
+
+    auto frame = [&] {
+      scene.Frame(1.0 / 60.0);
+      renderer->Present();
+    };
+    for (int f = 0; f < kWarmupFrames; ++f) frame();
+    uint64_t drawCalls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kMeasuredFrames; ++f) {
+      frame();
+      drawCalls += renderer->stats().drawCalls;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // SKYLINE_BENCH_SHOT=FILE keeps a picture of the scene to look at.
+    if (const char* shot = std::getenv("SKYLINE_BENCH_SHOT")) {
+      renderer->RequestScreenshot(shot);
+      frame();
+    }
+
+    std::printf("render_5200_boxes_fps: %.1f fps (goal 60 fps)\n", kMeasuredFrames / seconds);
+    std::printf("render_5200_boxes_draw_calls: %.0f calls (goal 300 calls)\n",
+                static_cast<double>(drawCalls) / kMeasuredFrames);
+    scene.RemoveSystem(&render);
+  }
+  return 0;
+}
