@@ -1,7 +1,7 @@
 // Engine-internal: GLSL programs. Shader sources are written once in the subset common to
 // GLSL 3.30 core and GLSL ES 3.00; the version line (and ES precision) is put in front
-// for the context at hand. Include only from the renderer's .cpp files; needs a current
-// GL context.
+// for the context at hand. Include only from the engine's GL drawers (the renderer's and
+// the screen widgets' .cpp files); needs a current GL context.
 #pragma once
 
 #include <epoxy/gl.h>

@@ -13,24 +13,6 @@ namespace sky {
 
 namespace {
 
-GLuint Compile(GLenum stage, const std::string& source) {
-  GLuint s = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024] = {};
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    log::Error(std::string("UI shader (") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-               ") does not compile: " + info);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 // What the drawer changes, so the 3D renderer finds the context as it left it.
 struct SavedState {
   GLint program = 0, vao = 0, arrayBuffer = 0, texture = 0, activeTexture = 0;
@@ -95,29 +77,8 @@ struct UiDrawer::Impl {
       log::Error("UI drawer: needs OpenGL 3.3 or OpenGL ES 3.0; the interface is not drawn");
       return false;
     }
-    GLuint vs = Compile(GL_VERTEX_SHADER, ui_shader::VertexSource(es));
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, ui_shader::FragmentSource(es));
-    if (!vs || !fs) {
-      if (vs) glDeleteShader(vs);
-      if (fs) glDeleteShader(fs);
-      return false;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-      char info[1024] = {};
-      glGetProgramInfoLog(program, sizeof info, nullptr, info);
-      log::Error(std::string("UI shader does not link: ") + info);
-      glDeleteProgram(program);
-      program = 0;
-      return false;
-    }
+    program = gl::BuildProgram(ui_shader::UiShader(), es);
+    if (!program) return false;
     screenLoc = glGetUniformLocation(program, "u_screen");
     textureLoc = glGetUniformLocation(program, "u_texture");
     glGenVertexArrays(1, &vao);

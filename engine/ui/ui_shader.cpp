@@ -4,10 +4,6 @@ namespace sky::ui_shader {
 
 namespace {
 
-std::string Prelude(bool es) {
-  return es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-}
-
 // Positions arrive in screen units, y down; u_screen is the size they were laid out for.
 const char* kVertex = R"(
 layout(location = 0) in vec2 a_position;
@@ -36,7 +32,9 @@ void main() {
 
 }  // namespace
 
-std::string VertexSource(bool es) { return Prelude(es) + kVertex; }
-std::string FragmentSource(bool es) { return Prelude(es) + kFragment; }
+const gl::ShaderSources& UiShader() {
+  static const gl::ShaderSources sources{"ui", kVertex, kFragment};
+  return sources;
+}
 
 }  // namespace sky::ui_shader

@@ -1,12 +1,11 @@
-// Engine-internal: the UI shader's GLSL, one source for GLSL 3.30 core and GLSL ES 3.00.
+// Engine-internal: the UI shader's GLSL bodies, written once for GLSL 3.30 core and
+// GLSL ES 3.00 (the renderer's program builder puts the version line in front).
 #pragma once
 
-#include <string>
+#include "engine/render/gl_shader.h"
 
 namespace sky::ui_shader {
 
-// The full vertex and fragment sources for desktop GL (es = false) or GL ES.
-std::string VertexSource(bool es);
-std::string FragmentSource(bool es);
+const gl::ShaderSources& UiShader();
 
 }  // namespace sky::ui_shader
