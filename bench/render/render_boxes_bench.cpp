@@ -25,6 +25,10 @@
 #include "engine/time/time.h"
 #include "tests/engine/render/xvfb_display.h"
 
+// Mesa's software driver and SDL's D-Bus link keep a few allocations until exit that a
+// leak report cannot name (as in the render tests), should this run sanitized.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 constexpr int kStaticBoxes = 5000;
