@@ -1,0 +1,8 @@
+#include "game/core/weapon_system.h"
+
+namespace sky::game {
+
+Ref<ObjectPoolManager> WeaponSystem::Pool;
+Ref<FinderPool> WeaponSystem::Finder;
+
+}  // namespace sky::game
