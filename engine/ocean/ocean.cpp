@@ -1,0 +1,133 @@
+#include "engine/ocean/ocean.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/time/time.h"
+
+namespace sky {
+
+namespace {
+// Grid sizes are kept sane whatever the scene asks for.
+int ClampCells(int cells) { return std::clamp(cells, 4, 256); }
+}  // namespace
+
+void Ocean::OnCreate() {
+  instance_ = this;
+  Refresh();
+}
+
+void Ocean::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void Ocean::Update() { Refresh(); }
+
+void Ocean::Refresh() {
+  if (!(tileSize > 1.0f)) {
+    log::Warning("ocean tile size must be above 1 m; using 160 m");
+    tileSize = 160.0f;
+  }
+  const int cells = ClampCells(gridCells);
+  const bool rebuild = pWindx != builtWindX_ || pWindy != builtWindZ_ || tileSize != builtTile_ || waves_.waves().empty();
+  if (rebuild) {
+    waves_.Build(pWindx, pWindy, tileSize);
+    builtWindX_ = pWindx;
+    builtWindZ_ = pWindy;
+    builtTile_ = tileSize;
+  }
+  const double now = Time::time();
+  if (!rebuild && cells == builtCells_ && now == sampledTime_) return;
+  builtCells_ = cells;
+  const size_t count = static_cast<size_t>(cells) * static_cast<size_t>(cells);
+  heights_.resize(count);
+  displacements_.resize(count);
+  const float step = tileSize / static_cast<float>(cells);
+  for (int k = 0; k < cells; ++k)
+    for (int i = 0; i < cells; ++i) {
+      const float x = static_cast<float>(i) * step, z = static_cast<float>(k) * step;
+      const size_t at = static_cast<size_t>(k) * static_cast<size_t>(cells) + static_cast<size_t>(i);
+      heights_[at] = waves_.Height(x, z, now);
+      displacements_[at] = waves_.Displacement(x, z, now);
+    }
+  sampledTime_ = now;
+  canCheckBuoyancyNow[0] = 1;
+}
+
+float Ocean::SampleGrid(const std::vector<float>& values, float x, float z) const {
+  if (values.empty() || builtCells_ <= 0) return 0.0f;
+  const int n = builtCells_;
+  const float step = tileSize / static_cast<float>(n);
+  const float gx = x / step, gz = z / step;
+  const float fx = std::floor(gx), fz = std::floor(gz);
+  const float tx = gx - fx, tz = gz - fz;
+  auto wrap = [n](float v) {
+    long long i = static_cast<long long>(v) % n;
+    return static_cast<size_t>(i < 0 ? i + n : i);
+  };
+  const size_t x0 = wrap(fx), x1 = wrap(fx + 1), z0 = wrap(fz), z1 = wrap(fz + 1);
+  const size_t row = static_cast<size_t>(n);
+  const float a = values[z0 * row + x0] + (values[z0 * row + x1] - values[z0 * row + x0]) * tx;
+  const float b = values[z1 * row + x0] + (values[z1 * row + x1] - values[z1 * row + x0]) * tx;
+  return a + (b - a) * tz;
+}
+
+float Ocean::SampleGridOffset(float x, float z) const {
+  if (displacements_.empty() || builtCells_ <= 0) return 0.0f;
+  // Bilinear on the x component only, the same way as the heights.
+  const int n = builtCells_;
+  const float step = tileSize / static_cast<float>(n);
+  const float gx = x / step, gz = z / step;
+  const float fx = std::floor(gx), fz = std::floor(gz);
+  const float tx = gx - fx, tz = gz - fz;
+  auto wrap = [n](float v) {
+    long long i = static_cast<long long>(v) % n;
+    return static_cast<size_t>(i < 0 ? i + n : i);
+  };
+  const size_t x0 = wrap(fx), x1 = wrap(fx + 1), z0 = wrap(fz), z1 = wrap(fz + 1);
+  const size_t row = static_cast<size_t>(n);
+  auto at = [&](size_t zi, size_t xi) { return displacements_[zi * row + xi].x; };
+  const float a = at(z0, x0) + (at(z0, x1) - at(z0, x0)) * tx;
+  const float b = at(z1, x0) + (at(z1, x1) - at(z1, x0)) * tx;
+  return (a + (b - a) * tz) * choppy_scale;
+}
+
+float Ocean::GetWaterHeight(float x, float z) {
+  Remember(x, z);
+  return seaLevel + waves_.Height(x, z, Time::time());
+}
+
+float Ocean::GetWaterHeightFast(float x, float z) {
+  Remember(x, z);
+  if (sampledTime_ != Time::time()) return GetWaterHeight(x, z);  // the grid is not up to date yet
+  return seaLevel + SampleGrid(heights_, x, z);
+}
+
+float Ocean::GetWaveOffset(float x, float z) {
+  Remember(x, z);
+  return waves_.Displacement(x, z, Time::time()).x * choppy_scale;
+}
+
+float Ocean::GetWaveOffsetFast(float x, float z) {
+  Remember(x, z);
+  if (sampledTime_ != Time::time()) return GetWaveOffset(x, z);
+  return SampleGridOffset(x, z);
+}
+
+float Ocean::GetHeightWithWaves(float x, float z) {
+  Remember(x, z);
+  const double now = Time::time();
+  // The water now over (x, z) rested about one displacement back.
+  const Vec2 d = waves_.Displacement(x, z, now) * choppy_scale;
+  return seaLevel + waves_.Height(x - d.x, z - d.y, now);
+}
+
+float Ocean::GetLastWaveOffset() { return waves_.Displacement(lastX_, lastZ_, Time::time()).x * choppy_scale; }
+
+float Ocean::GetLastWaveOffsetFast() {
+  if (sampledTime_ != Time::time()) return GetLastWaveOffset();
+  return SampleGridOffset(lastX_, lastZ_);
+}
+
+}  // namespace sky
