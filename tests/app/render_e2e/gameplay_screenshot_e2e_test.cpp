@@ -86,6 +86,12 @@ int ChangedPixels(const Picture& a, const Picture& b, Region r) {
   return changed;
 }
 
+// The game's default window: every region above lies inside it.
+::testing::AssertionResult FullSize(const Picture& p) {
+  if (p.width() == 1280 && p.height() == 720) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "picture is " << p.width() << " x " << p.height() << ", not 1280 x 720";
+}
+
 int Area(Region r) { return (r.x1 - r.x0) * (r.y1 - r.y0); }
 
 class GameplayScreenshot : public ::testing::Test {
@@ -139,8 +145,7 @@ XvfbDisplay* GameplayScreenshot::display_ = nullptr;
 
 TEST_F(GameplayScreenshot, StartViewHasSkyAboveAndTheLitStreetBelow) {
   Picture shot = Run("2");
-  ASSERT_EQ(shot.width(), 1280);
-  ASSERT_EQ(shot.height(), 720);
+  ASSERT_TRUE(FullSize(shot));
 
   const Mean sky = shot.MeanOf(kTopSky);
   EXPECT_GT(sky.b, sky.g + 10) << "sky " << sky.r << " " << sky.g << " " << sky.b;
@@ -158,8 +163,8 @@ TEST_F(GameplayScreenshot, StartViewHasSkyAboveAndTheLitStreetBelow) {
 TEST_F(GameplayScreenshot, TheWheelTurnsWhileTheBuildingsStandStill) {
   Picture early = Run("2");
   Picture later = Run("3");
-  ASSERT_EQ(early.width(), later.width());
-  ASSERT_EQ(early.height(), later.height());
+  ASSERT_TRUE(FullSize(early));
+  ASSERT_TRUE(FullSize(later));
   const int wheelChanged = ChangedPixels(early, later, kWheel);
   const int buildingChanged = ChangedPixels(early, later, kBuilding);
   RecordProperty("wheel_changed", wheelChanged);
@@ -171,8 +176,8 @@ TEST_F(GameplayScreenshot, TheWheelTurnsWhileTheBuildingsStandStill) {
 TEST_F(GameplayScreenshot, TouchControlsShowTheFireButton) {
   Picture keyboard = Run("2");
   Picture touch = Run("2", {"--controls", "touch"});
-  ASSERT_EQ(keyboard.width(), touch.width());
-  ASSERT_EQ(keyboard.height(), touch.height());
+  ASSERT_TRUE(FullSize(keyboard));
+  ASSERT_TRUE(FullSize(touch));
   const int fireChanged = ChangedPixels(keyboard, touch, kFireButton);
   RecordProperty("fire_changed", fireChanged);
   EXPECT_GT(fireChanged, Area(kFireButton) / 10) << "fire button pixels changed: " << fireChanged;
