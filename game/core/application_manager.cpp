@@ -1,12 +1,10 @@
 #include "game/core/application_manager.h"
 
 #include "engine/core/application.h"
-#include "engine/core/log.h"
 
 namespace sky::game {
 
 void ApplicationManager::Quit() {
-  log::Info("ApplicationManager: quit");
   Application::Quit();
 }
 
