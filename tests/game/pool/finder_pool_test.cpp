@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/finder_pool.h"
+#include "game/core/object_pool_manager.h"
 #include "game/core/weapon_system_manager.h"
 #include "pool_fixture.h"
 
@@ -68,11 +69,15 @@ TEST_F(FinderPoolTest, OnlyTagsAskedForAreRefreshedAndDeadTargetsDropOut) {
   EXPECT_EQ(finder->TargetTypeCount, 2);
 }
 
-TEST_F(FinderPoolTest, ManagerPublishesTheFinderAndClearsItWhenDestroyed) {
+TEST_F(FinderPoolTest, ManagerPublishesServicesMadeAfterItAndClearsTheFinderWhenDestroyed) {
+  // Built with the scene in one batch, the manager finds a pool made after it.
+  scene.BeginBatch();
   GameObject& manager = scene.CreateObject("weapon system");
   manager.AddComponent<WeaponSystemManager>();
-  ASSERT_EQ(WeaponSystem::Finder.get(), finder);
-  EXPECT_FALSE(WeaponSystem::Pool);  // the scene has no pool
+  auto& pool = scene.CreateObject("pool").AddComponent<ObjectPoolManager>();
+  scene.EndBatch();
+  EXPECT_EQ(WeaponSystem::Finder.get(), finder);
+  EXPECT_EQ(WeaponSystem::Pool.get(), &pool);
   finder->FindTargetTag("Enemy");
   scene.Destroy(manager);
   Run(1.0 / 60);
