@@ -59,6 +59,7 @@ class ThirdPersonCharacter : public Component {
   float standingHeight() const { return capsuleHeight_; } // capsule height when standing, metres
 
   void Start() override;
+  // Foot plants are read off the animation each frame.
   void Update() override;
 
  private:

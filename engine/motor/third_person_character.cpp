@@ -1,0 +1,198 @@
+#include "engine/motor/third_person_character.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_queries.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/time.h"
+
+namespace sky {
+
+namespace {
+constexpr float kHalf = 0.5f;
+// The ground ray starts this far above the feet (inside the capsule, so it never hits it).
+constexpr float kProbeLift = 0.1f;
+// Still rising this fast after a jump: not back on the ground yet, m/s.
+constexpr float kRisingSpeed = 0.1f;
+
+Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) { return v - normal * Dot(v, normal); }
+
+bool AnimatorOnGround(const Animator* a) { return !a || !a->controller() || a->IsName("Grounded"); }
+}  // namespace
+
+void ThirdPersonCharacter::Start() {
+  body_ = GetComponent<Rigidbody>();
+  capsule_ = GetComponent<CapsuleCollider>();
+  animator_ = GetComponent<Animator>();
+  if (!animator_) animator_ = gameObject().GetComponentInChildren<Animator>();
+  if (Rigidbody* body = body_.get()) body->setConstraints(RigidbodyConstraints::FreezeRotation);
+  if (CapsuleCollider* capsule = capsule_.get()) {
+    capsuleHeight_ = capsule->height();
+    capsuleCenter_ = capsule->center();
+  }
+  origGroundCheckDistance_ = groundCheckDistance;
+}
+
+bool ThirdPersonCharacter::Ready() {
+  if (body_ && capsule_) return true;
+  if (!warned_) {
+    warned_ = true;
+    log::Warning("ThirdPersonCharacter on \"" + name() + "\" needs a Rigidbody and a CapsuleCollider; it does not move");
+  }
+  return false;
+}
+
+void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
+  if (!isActiveAndEnabled() || !Ready()) return;
+  if (!std::isfinite(move.x) || !std::isfinite(move.y) || !std::isfinite(move.z)) move = {};
+  // A world move of at most unit length, turned into the character's own axes along the
+  // ground it stands on.
+  if (move.sqrMagnitude() > 1) move = move.normalized();
+  Vec3 local = transform().InverseTransformDirection(move);
+  CheckGround();
+  local = ProjectOnPlane(local, transform().InverseTransformDirection(groundNormal_));
+  turnAmount_ = (local.x * local.x + local.z * local.z) > 1e-10f ? std::atan2(local.x, local.z) : 0.0f;
+  forwardAmount_ = std::max(0.0f, local.z);
+
+  ApplyTurn();
+  if (isGrounded_)
+    GroundMovement(crouch, jump);
+  else
+    AirborneMovement();
+  ScaleCapsuleForCrouching(crouch);
+  PreventStandingInLowHeadroom();
+  UpdateAnimator(move);
+}
+
+void ThirdPersonCharacter::CheckGround() {
+  Rigidbody& body = *body_;
+  // Rising after a jump: still in the air, whatever the ray sees.
+  if (!isGrounded_ && body.velocity().y > kRisingSpeed) {
+    groundNormal_ = Vec3::up();
+    return;
+  }
+  const Vec3 origin = transform().position() + Vec3::up() * kProbeLift;
+  auto hit = Physics::Raycast(origin, Vec3::down(), kProbeLift + groundCheckDistance);
+  if (hit && hit->gameObject != &gameObject()) {
+    groundNormal_ = hit->normal;
+    isGrounded_ = true;
+  } else {
+    groundNormal_ = Vec3::up();
+    isGrounded_ = false;
+  }
+}
+
+void ThirdPersonCharacter::ApplyTurn() {
+  // Turns faster the faster it moves, like a person.
+  const float turnSpeed = Lerp(stationaryTurnSpeed, movingTurnSpeed, forwardAmount_);
+  float degrees = turnAmount_ * turnSpeed * Time::deltaTime();
+  const float remaining = turnAmount_ * kRad2Deg;
+  if (std::fabs(degrees) > std::fabs(remaining)) degrees = remaining;  // never past the move
+  if (degrees != 0) transform().Rotate(Vec3::up(), degrees, Space::World);
+}
+
+void ThirdPersonCharacter::GroundMovement(bool crouch, bool jump) {
+  Rigidbody& body = *body_;
+  const Vec3 desired = transform().forward() * (forwardAmount_ * runSpeed * moveSpeedMultiplier);
+  Vec3 v = ProjectOnPlane(desired, groundNormal_);
+  if (jump && !crouch && AnimatorOnGround(animator_.get())) {
+    v.y = jumpPower;
+    isGrounded_ = false;
+    groundCheckDistance = 0.1f;
+  }
+  body.setVelocity(v);
+}
+
+void ThirdPersonCharacter::AirborneMovement() {
+  Rigidbody& body = *body_;
+  // Extra gravity on top of the world's.
+  body.AddForce(Physics::gravity() * (gravityMultiplier - 1.0f), ForceMode::Acceleration);
+  groundCheckDistance = body.velocity().y < 0 ? origGroundCheckDistance_ : 0.01f;
+}
+
+bool ThirdPersonCharacter::HeadroomBlocked() const {
+  const CapsuleCollider& capsule = *capsule_;
+  const float r = capsule.radius() * kHalf;
+  const Vec3 base = transform().position() + Vec3::up() * r;
+  const float length = capsuleHeight_ - r;
+  // Five rays up through the capsule stand in for a sphere cast.
+  const Vec3 offsets[] = {{0, 0, 0}, {r, 0, 0}, {-r, 0, 0}, {0, 0, r}, {0, 0, -r}};
+  for (const Vec3& o : offsets) {
+    auto hit = Physics::Raycast(base + transform().rotation() * o, Vec3::up(), length);
+    if (hit && hit->gameObject != &gameObject()) return true;
+  }
+  return false;
+}
+
+void ThirdPersonCharacter::ScaleCapsuleForCrouching(bool crouch) {
+  CapsuleCollider& capsule = *capsule_;
+  if (isGrounded_ && crouch) {
+    if (crouching_) return;
+    capsule.setHeight(capsuleHeight_ * kHalf);
+    capsule.setCenter(capsuleCenter_ * kHalf);
+    crouching_ = true;
+    return;
+  }
+  if (!crouching_) return;
+  if (HeadroomBlocked()) return;  // no room to stand up: stay crouched
+  capsule.setHeight(capsuleHeight_);
+  capsule.setCenter(capsuleCenter_);
+  crouching_ = false;
+}
+
+void ThirdPersonCharacter::PreventStandingInLowHeadroom() {
+  // Walking (standing) into a space lower than the character: crouch there.
+  if (crouching_ || !isGrounded_) return;
+  if (!HeadroomBlocked()) return;
+  CapsuleCollider& capsule = *capsule_;
+  capsule.setHeight(capsuleHeight_ * kHalf);
+  capsule.setCenter(capsuleCenter_ * kHalf);
+  crouching_ = true;
+}
+
+void ThirdPersonCharacter::UpdateAnimator(Vec3 move) {
+  Animator* a = animator_.get();
+  if (!a) return;
+  const float dt = Time::deltaTime();
+  a->SetFloat("Forward", forwardAmount_, dampTime, dt);
+  a->SetFloat("Turn", turnAmount_, dampTime, dt);
+  a->SetBool("Crouch", crouching_);
+  a->SetBool("OnGround", isGrounded_);
+  if (!isGrounded_) a->SetFloat("Jump", body_->velocity().y);
+  // Which leg leads a jump: the one in front in the walk cycle.
+  const float runCycle = Repeat(a->normalizedTime() + runCycleLegOffset, 1.0f);
+  const float jumpLeg = (runCycle < kHalf ? 1.0f : -1.0f) * forwardAmount_;
+  if (isGrounded_) a->SetFloat("JumpLeg", jumpLeg);
+  a->speed = isGrounded_ && move.sqrMagnitude() > 0 ? animSpeedMultiplier : 1.0f;
+}
+
+void ThirdPersonCharacter::Update() { EmitFootsteps(); }
+
+void ThirdPersonCharacter::EmitFootsteps() {
+  Animator* a = animator_.get();
+  const bool walking = a && isGrounded_ && a->IsName("Grounded") && a->GetFloat("Forward") > 0.1f;
+  if (!walking) {
+    lastGaitTime_ = -1;
+    return;
+  }
+  const float t = a->normalizedTime();
+  if (lastGaitTime_ < 0 || t < lastGaitTime_ || t - lastGaitTime_ > 2) {
+    lastGaitTime_ = t;
+    return;
+  }
+  // Plants at every whole (left) and half (right) cycle passed since last frame.
+  for (float plant = std::floor(lastGaitTime_ * 2) * kHalf + kHalf; plant <= t; plant += kHalf) {
+    if (onFootstep) {
+      const bool left = std::fabs(plant - std::round(plant)) < 0.25f;
+      onFootstep(Footstep{left ? 0 : 1, transform().position(), a->GetFloat("Forward")});
+    }
+  }
+  lastGaitTime_ = t;
+}
+
+}  // namespace sky
