@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/models/character_rig.h"
 #include "content/models/model_recipes.h"
 #include "engine/core/log.h"
 #include "engine/render/material.h"
@@ -35,6 +36,7 @@ bool BuildMesh(std::string_view name, MeshData& out) {
   else if (name == "ground") out = MakeGroundMesh();
   else if (name == "wheel") out = MakeWheelMesh();
   else if (name == "wheel_stand") out = MakeWheelStandMesh();
+  else if (BuildRigPartMesh(name, out)) return true;
   else return false;
   return true;
 }
