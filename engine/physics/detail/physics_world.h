@@ -1,0 +1,148 @@
+// The Bullet world behind PhysicsSystem and the bookkeeping that ties it to the scene:
+// which shapes and bodies have joined, how each maps to a Bullet object, the fixed step
+// (push placements, step once, pull placements, report touching pairs) and the queries.
+// Structural changes (a shape or body joining, a size or kinematic switch) are applied
+// lazily at the next step or query; leaving takes effect at once, so Bullet never holds a
+// shape whose collider is gone. Main thread only.
+#pragma once
+
+#include <bullet/btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/collision.h"
+#include "engine/physics/detail/contact_filter.h"
+#include "engine/physics/detail/pair_tracker.h"
+#include "engine/physics/detail/world_pose.h"
+#include "engine/physics/physics_queries.h"
+
+namespace sky {
+class Collider;
+class Rigidbody;
+}  // namespace sky
+
+namespace sky::physics_detail {
+
+struct BodyState;
+struct ColliderState;
+
+// Bullet's discrete world with one hook: the velocities of every moving body just before
+// the solver runs (what contact events report).
+class SteppingWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void solveConstraints(btContactSolverInfo& info) override;
+};
+
+class World {
+ public:
+  // Contacts closer than this count as touching, metres (trigger pairs must overlap).
+  static constexpr float kContactOffset = 0.01f;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- joining and leaving ---
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void ColliderShapeChanged(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void BodyStructureChanged(Rigidbody& b);
+  void BodyPropertiesChanged(Rigidbody& b);
+
+  // --- the frame ---
+  // Interpolation bookkeeping at the start of a frame (`frameTime` of game time).
+  void BeginFrame(float frameTime);
+  void Step(float dt);
+  // Applies structural changes and, with `pollTransforms`, pushes transform moves.
+  void Sync(bool pollTransforms);
+  void ForgetContacts();
+
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 g);
+  int64_t stepIndex() const { return stepIndex_; }
+  float fixedStep() const { return fixedStep_; }
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+  // --- queries ---
+  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                    QueryTriggers triggers);
+  void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
+                  std::vector<RaycastHit>& out);
+  void OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out);
+
+  // Gives every joined shape and body back (the world is going).
+  void DetachAll();
+
+ private:
+  // --- structure ---
+  Rigidbody* FindOwner(const Collider& c) const;
+  void ResolveOwner(Collider& c);
+  void SetRole(Collider& c);
+  void LeaveRole(Collider& c);
+  bool ChainChanged(const Collider& c) const;
+  void EnsureShape(Collider& c, Vec3 scale);
+  void BuildStandalone(Collider& c);
+  void RemoveStandalone(Collider& c);
+  void RebuildBody(Rigidbody& b);
+  void ApplyMassProperties(Rigidbody& b);
+  void RemoveFromWorld(Actor& actor);
+  void AddToWorld(Actor& actor);
+  void MarkStructure() { structureDirty_ = true; }
+
+  // --- per step ---
+  void DetectChanges();
+  void PushBodies();
+  void PushStandalone();
+  void PullBodies(bool lastStepOfFrame);
+  void WriteInterpolated(float alpha);
+  Pose CurrentObjectPose(const BodyState& s) const;
+  void WritePose(Rigidbody& b, const Pose& pose);
+
+  // --- events ---
+  void CollectTouches();
+  void DeliverEvents();
+  void Deliver(const PairEvent& e);
+  void SendTrigger(PairEventKind kind, Collider& self, uint32_t selfGeneration, Collider& other,
+                   uint32_t otherGeneration);
+  void SendContact(PairEventKind kind, Collider& self, uint32_t selfGeneration, Collider& other,
+                   uint32_t otherGeneration, const Touch& t, bool selfIsA);
+
+  // --- queries ---
+  void PrepareQueries();
+
+  // Declared in the order they are needed; they go in reverse.
+  BroadphaseFilter broadphaseFilter_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<FilteringDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<SteppingWorld> world_;
+
+  std::vector<Collider*> colliders_;  // joined, in joining order
+  std::vector<Rigidbody*> bodies_;
+  bool structureDirty_ = false;
+  bool aabbsStale_ = false;
+  int64_t stepIndex_ = 0;
+  float fixedStep_ = 0.02f;
+  Vec3 gravity_{0, -9.81f, 0};
+
+  // Interpolation: game time owed to steps not yet taken this frame.
+  double accumulator_ = 0;
+  int stepsLeftInFrame_ = 0;
+  float interpolationAlpha_ = 1;
+
+  PairTracker pairs_;
+  std::vector<Touch> touches_;
+  std::vector<ContactPoint> contactStore_;
+  std::vector<PairEvent> events_;
+  std::vector<Rigidbody*> nestedBodies_;  // scratch: bodies with a parent, pulled after the roots
+  Collision scratchCollision_;
+};
+
+}  // namespace sky::physics_detail

@@ -1,0 +1,177 @@
+// The World's trigger and contact events: the touching pairs Bullet found in the step,
+// compared with the previous step's, sent to both sides.
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/detail/body_state.h"
+#include "engine/physics/detail/bullet_math.h"
+#include "engine/physics/detail/collider_state.h"
+#include "engine/physics/detail/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+
+namespace sky::physics_detail {
+
+namespace {
+
+bool Alive(const Collider& c, uint32_t generation) {
+  const ColliderState& s = c.state();
+  return s.registered && s.generation == generation;
+}
+
+Vec3 VelocityNow(const Collider& c) {
+  const ColliderState& s = c.state();
+  if (s.role == ColliderState::Role::Member && s.owner) return FromBt(s.owner->state().object->getLinearVelocity());
+  if (s.object) return FromBt(s.object->getLinearVelocity());
+  return {};
+}
+
+}  // namespace
+
+void World::CollectTouches() {
+  touches_.clear();
+  contactStore_.clear();
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const Actor* a0 = ActorOf(m->getBody0());
+    const Actor* a1 = ActorOf(m->getBody1());
+    if (!a0 || !a1) continue;
+    const bool trigger = a0->trigger() || a1->trigger();
+    // Trigger volumes must overlap; solid shapes count as touching within the contact offset.
+    const float limit = trigger ? 0.0f : kContactOffset;
+    int first = -1;
+    for (int p = 0; p < points; ++p)
+      if (m->getContactPoint(p).getDistance() < limit) {
+        first = p;
+        break;
+      }
+    if (first < 0) continue;
+    const btManifoldPoint& pt = m->getContactPoint(first);
+    Collider* c0 = ColliderOf(*a0, pt.m_index0);
+    Collider* c1 = ColliderOf(*a1, pt.m_index1);
+    if (!c0 || !c1 || c0 == c1) continue;
+    if (!ActorsMayInteract(*a0, *a1) || !CollidersMayInteract(*c0, *c1)) continue;
+    const ColliderState& s0 = c0->state();
+    const ColliderState& s1 = c1->state();
+    const bool zeroFirst = s0.serial < s1.serial;
+    Touch t;
+    t.key = PairKey(s0.serial, s1.serial);
+    t.a = zeroFirst ? c0 : c1;
+    t.b = zeroFirst ? c1 : c0;
+    t.generationA = t.a->state().generation;
+    t.generationB = t.b->state().generation;
+    t.trigger = trigger;
+    if (!trigger) {
+      t.velocityA = zeroFirst ? a0->preSolveVelocity : a1->preSolveVelocity;
+      t.velocityB = zeroFirst ? a1->preSolveVelocity : a0->preSolveVelocity;
+      t.firstContact = static_cast<uint32_t>(contactStore_.size());
+      for (int p = first; p < points; ++p) {
+        const btManifoldPoint& cp = m->getContactPoint(p);
+        if (cp.getDistance() >= limit) continue;
+        // Bullet's normal points from body 1 towards body 0; we give it as seen from `a`.
+        const Vec3 n = FromBt(cp.m_normalWorldOnB);
+        ContactPoint out;
+        out.point = FromBt((cp.m_positionWorldOnA + cp.m_positionWorldOnB) * 0.5f);
+        out.normal = zeroFirst ? n : -n;
+        out.separation = cp.getDistance();
+        out.thisCollider = t.a;
+        out.otherCollider = t.b;
+        contactStore_.push_back(out);
+      }
+      t.contactCount = static_cast<uint32_t>(contactStore_.size()) - t.firstContact;
+    }
+    touches_.push_back(t);
+  }
+  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  // Two manifolds of one pair (rare: compound children) count once.
+  touches_.erase(std::unique(touches_.begin(), touches_.end(),
+                             [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                 touches_.end());
+}
+
+void World::DeliverEvents() {
+  for (size_t i = 0; i < events_.size(); ++i) Deliver(events_[i]);
+}
+
+void World::Deliver(const PairEvent& e) {
+  const Touch& t = e.touch;
+  if (!Alive(*t.a, t.generationA) || !Alive(*t.b, t.generationB)) return;
+  if (t.trigger) {
+    SendTrigger(e.kind, *t.a, t.generationA, *t.b, t.generationB);
+    SendTrigger(e.kind, *t.b, t.generationB, *t.a, t.generationA);
+  } else {
+    SendContact(e.kind, *t.a, t.generationA, *t.b, t.generationB, t, true);
+    SendContact(e.kind, *t.b, t.generationB, *t.a, t.generationA, t, false);
+  }
+}
+
+namespace {
+
+// Calls `hook` on every live component of the shape's object and, if it is another
+// object, of its body's; stops as soon as either shape leaves the world.
+template <typename Hook>
+void ForEachReceiver(Collider& self, uint32_t selfGeneration, const Collider& other, uint32_t otherGeneration,
+                     Hook&& hook) {
+  auto reach = [&](GameObject& object) {
+    for (size_t i = 0; i < object.components().size(); ++i) {
+      if (!Alive(self, selfGeneration) || !Alive(other, otherGeneration)) return false;
+      Component* c = object.components()[i].get();
+      if (!c->destroyed()) hook(*c);
+    }
+    return true;
+  };
+  GameObject& own = self.gameObject();
+  Rigidbody* body = self.state().owner;
+  GameObject* bodyObject = body ? &body->gameObject() : nullptr;
+  if (!reach(own)) return;
+  if (bodyObject && bodyObject != &own && !bodyObject->destroyed()) reach(*bodyObject);
+}
+
+}  // namespace
+
+void World::SendTrigger(PairEventKind kind, Collider& self, uint32_t selfGeneration, Collider& other,
+                        uint32_t otherGeneration) {
+  ForEachReceiver(self, selfGeneration, other, otherGeneration, [&](Component& c) {
+    switch (kind) {
+      case PairEventKind::Enter: c.OnTriggerEnter(other); break;
+      case PairEventKind::Stay: c.OnTriggerStay(other); break;
+      case PairEventKind::Exit: c.OnTriggerExit(other); break;
+    }
+  });
+}
+
+void World::SendContact(PairEventKind kind, Collider& self, uint32_t selfGeneration, Collider& other,
+                        uint32_t otherGeneration, const Touch& t, bool selfIsA) {
+  // One Collision per side, rebuilt in a reused buffer (no allocation once grown).
+  Collision& col = scratchCollision_;
+  col.collider = &other;
+  col.gameObject = &other.gameObject();
+  col.rigidbody = other.state().owner;
+  col.transform = col.rigidbody ? &col.rigidbody->transform() : &other.transform();
+  col.contacts.clear();
+  if (kind == PairEventKind::Exit) {
+    col.relativeVelocity = VelocityNow(other) - VelocityNow(self);
+  } else {
+    col.relativeVelocity = selfIsA ? t.velocityB - t.velocityA : t.velocityA - t.velocityB;
+    for (uint32_t i = 0; i < t.contactCount; ++i) {
+      ContactPoint p = contactStore_[t.firstContact + i];
+      if (!selfIsA) {
+        p.normal = -p.normal;
+        std::swap(p.thisCollider, p.otherCollider);
+      }
+      col.contacts.push_back(p);
+    }
+  }
+  ForEachReceiver(self, selfGeneration, other, otherGeneration, [&](Component& c) {
+    switch (kind) {
+      case PairEventKind::Enter: c.OnContactEnter(col); break;
+      case PairEventKind::Stay: c.OnContactStay(col); break;
+      case PairEventKind::Exit: c.OnContactExit(col); break;
+    }
+  });
+}
+
+}  // namespace sky::physics_detail

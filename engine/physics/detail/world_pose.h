@@ -1,0 +1,39 @@
+// Placements as the physics layer reads them from the scene's transforms: one walk up the
+// parent chain gives world position, rotation and scale together. Main thread only.
+#pragma once
+
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+
+namespace sky {
+class Transform;
+}
+
+namespace sky::physics_detail {
+
+// A rigid placement: position (metres) and rotation.
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  bool operator==(const Pose&) const = default;
+};
+
+struct Placement {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale{1, 1, 1};  // the chain's scale, axis by axis
+  Pose pose() const { return {position, rotation}; }
+};
+
+Placement PlacementOf(const Transform& t);
+
+// `a` then `b` in a's frame.
+inline Pose Compose(const Pose& a, const Pose& b) {
+  return {a.position + a.rotation * b.position, (a.rotation * b.rotation).normalized()};
+}
+inline Pose Inverse(const Pose& p) {
+  Quat inv = p.rotation.inverse();
+  return {inv * -p.position, inv};
+}
+
+}  // namespace sky::physics_detail

@@ -1,0 +1,187 @@
+// The World's queries: ray casts and sphere overlaps through Bullet's own tests, with our
+// layer masks, trigger choice and shape identities on top.
+#include <bullet/BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/detail/body_state.h"
+#include "engine/physics/detail/bullet_math.h"
+#include "engine/physics/detail/collider_state.h"
+#include "engine/physics/detail/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+
+namespace sky::physics_detail {
+
+namespace {
+
+// Hits this close to the ray's origin start inside the shape: they don't count.
+constexpr float kInsideFraction = 1e-6f;
+
+bool InMask(const Collider& c, LayerMask mask) { return (mask & layers::Mask(c.gameObject().layer())) != 0; }
+
+bool ActorQueried(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers) {
+  const Actor* a = ActorOf(object);
+  if (!a || !a->hasShape) return false;
+  if (a->trigger() && triggers == QueryTriggers::Ignore) return false;
+  if (a->single && !InMask(*a->single, mask)) return false;
+  return true;
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  struct Hit {
+    Collider* collider;
+    float fraction;
+    btVector3 normal;
+    int triangle;
+  };
+  RayCollector(LayerMask m, QueryTriggers t, bool all) : mask(m), triggers(t), keepAll(all) {
+    m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ActorQueried(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btScalar keepGoing = keepAll ? btScalar(1) : m_closestHitFraction;
+    const Actor* a = ActorOf(r.m_collisionObject);
+    if (!a) return keepGoing;
+    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = a->compound ? ColliderOf(*a, part) : a->single;
+    if (!c || !InMask(*c, mask)) return keepGoing;
+    if (r.m_hitFraction <= kInsideFraction) return keepGoing;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const int triangle = a->compound ? -1 : part;
+    if (keepAll) {
+      hits.push_back({c, r.m_hitFraction, n, triangle});
+      return keepGoing;
+    }
+    if (r.m_hitFraction < m_closestHitFraction) {
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      best = {c, r.m_hitFraction, n, triangle};
+      found = true;
+    }
+    return m_closestHitFraction;
+  }
+
+  LayerMask mask;
+  QueryTriggers triggers;
+  bool keepAll;
+  bool found = false;
+  Hit best{};
+  std::vector<Hit> hits;
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  OverlapCollector(const btCollisionObject* q, LayerMask m, QueryTriggers t, std::vector<Collider*>& o)
+      : query(q), mask(m), triggers(t), out(o) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ActorQueried(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 1e-4f) return 0;
+    const bool otherIsOne = w0->getCollisionObject() == query;
+    const btCollisionObjectWrapper* other = otherIsOne ? w1 : w0;
+    const int index = otherIsOne ? index1 : index0;
+    auto* c = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+    if (!c) {
+      const Actor* a = ActorOf(other->getCollisionObject());
+      c = a ? ColliderOf(*a, index) : nullptr;
+    }
+    if (c && InMask(*c, mask) && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    return 0;
+  }
+
+  const btCollisionObject* query;
+  LayerMask mask;
+  QueryTriggers triggers;
+  std::vector<Collider*>& out;
+};
+
+RaycastHit MakeHit(const RayCollector::Hit& h, Vec3 origin, Vec3 dir, float length) {
+  RaycastHit hit;
+  hit.collider = h.collider;
+  hit.rigidbody = h.collider->state().owner;
+  hit.gameObject = &h.collider->gameObject();
+  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &h.collider->transform();
+  hit.distance = h.fraction * length;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = FromBt(h.normal).normalized();
+  hit.triangleIndex = h.triangle;
+  return hit;
+}
+
+// A usable ray: unit direction and a finite length; false when it can hit nothing.
+bool PrepareRay(Vec3 origin, Vec3& direction, float& maxDistance, LayerMask mask) {
+  if (mask == 0) return false;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+  direction = direction.normalized();
+  if (direction.sqrMagnitude() == 0) return false;
+  if (std::isnan(maxDistance) || maxDistance <= 0) return false;
+  maxDistance = std::min(maxDistance, Physics::kMaxRayDistance);
+  return true;
+}
+
+}  // namespace
+
+void World::PrepareQueries() {
+  Sync(false);
+  if (aabbsStale_) {
+    world_->updateAabbs();
+    aabbsStale_ = false;
+  }
+}
+
+std::optional<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                         QueryTriggers triggers) {
+  if (!PrepareRay(origin, direction, maxDistance, mask)) return std::nullopt;
+  PrepareQueries();
+  RayCollector cb(mask, triggers, false);
+  world_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+  if (!cb.found) return std::nullopt;
+  return MakeHit(cb.best, origin, direction, maxDistance);
+}
+
+void World::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
+                       std::vector<RaycastHit>& out) {
+  out.clear();
+  if (!PrepareRay(origin, direction, maxDistance, mask)) return;
+  PrepareQueries();
+  RayCollector cb(mask, triggers, true);
+  world_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+  // One hit per shape, its nearest.
+  std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
+    return a.fraction < b.fraction;
+  });
+  for (const auto& h : cb.hits) {
+    bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.collider; });
+    if (!seen) out.push_back(MakeHit(h, origin, direction, maxDistance));
+  }
+}
+
+void World::OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers,
+                          std::vector<Collider*>& out) {
+  out.clear();
+  if (mask == 0 || !(radius >= 0) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+      !std::isfinite(centre.z))
+    return;
+  PrepareQueries();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+  OverlapCollector cb(&probe, mask, triggers, out);
+  world_->contactTest(&probe, cb);
+  std::sort(out.begin(), out.end(),
+            [](const Collider* a, const Collider* b) { return a->state().serial < b->state().serial; });
+}
+
+}  // namespace sky::physics_detail

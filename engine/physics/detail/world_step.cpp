@@ -1,0 +1,244 @@
+// The World's fixed step: find what moved in the scene, push it into Bullet, step once,
+// write the bodies' placements back, and blend them for interpolated bodies.
+#include <algorithm>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/detail/body_state.h"
+#include "engine/physics/detail/bullet_math.h"
+#include "engine/physics/detail/collider_state.h"
+#include "engine/physics/detail/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+
+namespace sky::physics_detail {
+
+namespace {
+
+// A body-less shape that jumps further than this in one step was put there, not moved:
+// it gets no velocity from the jump (a pooled object coming back, a respawn).
+constexpr float kTeleportDistance = 10.0f;
+
+Pose CentrePose(const Placement& p, Vec3 centre) { return {p.position + p.rotation * centre, p.rotation}; }
+
+int Depth(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+void World::BeginFrame(float frameTime) {
+  // The same sums as the frame clock, so the blend lands where the clock does.
+  const double step = fixedStep_;
+  accumulator_ += frameTime > 0 ? frameTime : 0.0f;
+  stepsLeftInFrame_ = 0;
+  while (accumulator_ + 1e-9 >= step) {
+    accumulator_ -= step;
+    ++stepsLeftInFrame_;
+  }
+  interpolationAlpha_ = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
+  if (stepsLeftInFrame_ == 0) WriteInterpolated(interpolationAlpha_);
+}
+
+void World::Sync(bool pollTransforms) {
+  if (pollTransforms) DetectChanges();
+  if (structureDirty_) {
+    structureDirty_ = false;
+    // Index loops: resolving may re-order nothing, but keep it safe against growth.
+    for (size_t i = 0; i < colliders_.size(); ++i)
+      if (colliders_[i]->state().ownerDirty) ResolveOwner(*colliders_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+      ColliderState& s = colliders_[i]->state();
+      if (s.role == ColliderState::Role::Standalone && (s.shapeDirty || !s.actor.inWorld))
+        BuildStandalone(*colliders_[i]);
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i)
+      if (bodies_[i]->state().dirty) RebuildBody(*bodies_[i]);
+    aabbsStale_ = true;
+  }
+  if (pollTransforms) {
+    PushBodies();
+    PushStandalone();
+    aabbsStale_ = true;
+  }
+}
+
+void World::DetectChanges() {
+  for (Collider* c : colliders_) {
+    ColliderState& s = c->state();
+    if (ChainChanged(*c)) {
+      s.ownerDirty = true;
+      MarkStructure();
+    }
+    s.current = PlacementOf(c->transform());
+    if (s.shape && s.current.scale != s.builtScale) {
+      s.shapeDirty = true;
+      if (s.role == ColliderState::Role::Member && s.owner) s.owner->state().dirty = true;
+      MarkStructure();
+      continue;
+    }
+    // A member on a child object that moved relative to its body.
+    if (s.role != ColliderState::Role::Member || !s.owner || &s.owner->transform() == &c->transform() || !s.shape)
+      continue;
+    BodyState& b = s.owner->state();
+    if (b.dirty || !b.actor.inWorld) continue;
+    Pose local = Compose(Inverse(PlacementOf(s.owner->transform()).pose()), CentrePose(s.current, s.shape->center));
+    if (local == s.pushed) continue;
+    s.pushed = local;
+    if (b.actor.compound && s.childIndex >= 0 && s.childIndex < b.actor.compound->getNumChildShapes()) {
+      b.actor.compound->updateChildTransform(s.childIndex,
+                                             ToBt(Pose{local.position - b.com, local.rotation}));
+      b.object->activate(true);
+    } else {
+      b.dirty = true;
+      MarkStructure();
+    }
+  }
+}
+
+void World::PushBodies() {
+  for (Rigidbody* body : bodies_) {
+    BodyState& s = body->state();
+    if (!s.actor.inWorld) continue;
+    btRigidBody& o = *s.object;
+    const Pose shown = PlacementOf(body->transform()).pose();
+    const Pose toCentre{s.com, Quat::identity()};
+    if (!s.written || shown != s.lastWritten) {
+      // Written from outside: a teleport (velocity kept, no sweep).
+      btTransform t = ToBt(Compose(shown, toCentre));
+      o.setWorldTransform(t);
+      o.setInterpolationWorldTransform(t);
+      o.activate(true);
+      s.lastWritten = shown;
+      s.written = true;
+      s.previousStep = s.currentStep = shown;
+    }
+    if (s.pendingPosition || s.pendingRotation) {
+      Pose target = Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()});
+      if (s.pendingPosition) target.position = s.movePosition;
+      if (s.pendingRotation) target.rotation = s.moveRotation.normalized();
+      s.pendingPosition = s.pendingRotation = false;
+      btTransform t = ToBt(Compose(target, toCentre));
+      o.setWorldTransform(t);
+      if (body->isKinematic()) {
+        s.movedKinematic = true;  // Bullet derives the velocity from the move
+      } else {
+        o.setInterpolationWorldTransform(t);
+        s.previousStep = target;
+      }
+      o.activate(true);
+    }
+  }
+}
+
+void World::PushStandalone() {
+  for (Collider* c : colliders_) {
+    ColliderState& s = c->state();
+    if (s.role != ColliderState::Role::Standalone || !s.actor.inWorld) continue;
+    const Pose pose = CentrePose(s.current, s.shape->center);
+    if (pose == s.pushed) continue;
+    Actor& a = s.actor;
+    btRigidBody& o = *s.object;
+    if (!a.moving) {
+      // First move: from now on a kinematic object, so Bullet gives it a velocity.
+      RemoveFromWorld(a);
+      a.moving = true;
+      o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                          btCollisionObject::CF_KINEMATIC_OBJECT);
+      AddToWorld(a);
+    }
+    const btTransform t = ToBt(pose);
+    o.setWorldTransform(t);
+    if ((pose.position - s.pushed.position).sqrMagnitude() > kTeleportDistance * kTeleportDistance)
+      o.setInterpolationWorldTransform(t);
+    o.activate(true);
+    s.pushed = pose;
+  }
+}
+
+void World::Step(float dt) {
+  if (!(dt > 0)) return;
+  if (dt != fixedStep_) {
+    fixedStep_ = dt;
+    for (Rigidbody* b : bodies_) ApplyMassProperties(*b);  // drag depends on the step
+  }
+  Sync(true);
+  world_->stepSimulation(dt, 0, dt);
+  aabbsStale_ = true;
+  const bool lastOfFrame = --stepsLeftInFrame_ <= 0;
+  PullBodies(lastOfFrame);
+  CollectTouches();
+  ++stepIndex_;
+  events_.clear();
+  pairs_.Update(touches_, events_);
+  DeliverEvents();
+}
+
+void World::WritePose(Rigidbody& b, const Pose& pose) {
+  BodyState& s = b.state();
+  Transform& t = b.transform();
+  if (t.parent()) {
+    t.setPosition(pose.position);
+    t.setRotation(pose.rotation);
+  } else {
+    t.setLocalPosition(pose.position);
+    t.setLocalRotation(pose.rotation);
+  }
+  s.lastWritten = PlacementOf(t).pose();
+  s.written = true;
+}
+
+void World::PullBodies(bool lastStepOfFrame) {
+  nestedBodies_.clear();
+  auto pull = [&](Rigidbody& b) {
+    BodyState& s = b.state();
+    const Pose pose = Compose(PoseFromBt(s.object->getWorldTransform()), Pose{-s.com, Quat::identity()});
+    s.previousStep = s.currentStep;
+    s.currentStep = pose;
+    if (b.interpolate() && lastStepOfFrame) {
+      WritePose(b, {Lerp(s.previousStep.position, pose.position, interpolationAlpha_),
+                    Slerp(s.previousStep.rotation, pose.rotation, interpolationAlpha_)});
+    } else {
+      WritePose(b, pose);
+    }
+  };
+  for (Rigidbody* b : bodies_) {
+    BodyState& s = b->state();
+    if (!s.actor.inWorld) continue;
+    const bool moved = b->isKinematic() ? s.movedKinematic : s.object->isActive();
+    s.movedKinematic = false;
+    if (!moved) {
+      s.previousStep = s.currentStep;
+      continue;
+    }
+    if (b->transform().parent())
+      nestedBodies_.push_back(b);
+    else
+      pull(*b);
+  }
+  // Bodies inside other bodies' hierarchies: parents first, so a child's world placement
+  // is set against its parent's new one.
+  if (!nestedBodies_.empty()) {
+    std::stable_sort(nestedBodies_.begin(), nestedBodies_.end(),
+                     [](Rigidbody* a, Rigidbody* b) { return Depth(a->transform()) < Depth(b->transform()); });
+    for (Rigidbody* b : nestedBodies_) pull(*b);
+    // Re-read what every written body shows now that all have moved.
+    for (Rigidbody* b : nestedBodies_) b->state().lastWritten = PlacementOf(b->transform()).pose();
+  }
+}
+
+void World::WriteInterpolated(float alpha) {
+  for (Rigidbody* b : bodies_) {
+    BodyState& s = b->state();
+    if (!b->interpolate() || !s.actor.inWorld || !s.written) continue;
+    // Left alone when the game placed it itself since: that teleport wins.
+    if (PlacementOf(b->transform()).pose() != s.lastWritten) continue;
+    WritePose(*b, {Lerp(s.previousStep.position, s.currentStep.position, alpha),
+                   Slerp(s.previousStep.rotation, s.currentStep.rotation, alpha)});
+  }
+}
+
+void World::ForgetContacts() { pairs_.Clear(); }
+
+}  // namespace sky::physics_detail

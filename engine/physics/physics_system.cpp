@@ -1,0 +1,39 @@
+#include "engine/physics/physics_system.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/detail/body_state.h"
+#include "engine/physics/detail/collider_state.h"
+#include "engine/physics/detail/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene.h"
+#include "engine/time/time.h"
+
+namespace sky {
+
+PhysicsSystem* PhysicsSystem::active_ = nullptr;
+
+PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics_detail::World>()) {
+  active_ = this;
+  // Bodies and shapes already running (made before this system) join it now.
+  if (Scene* scene = Scene::active()) {
+    for (Rigidbody* b : scene->FindObjectsOfType<Rigidbody>())
+      if (b->isActiveAndEnabled() && !b->state().world) world_->AddBody(*b);
+    for (Collider* c : scene->FindObjectsOfType<Collider>())
+      if (c->isActiveAndEnabled() && !c->state().world) world_->AddCollider(*c);
+  }
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  world_->DetachAll();
+  if (active_ == this) active_ = nullptr;
+}
+
+Vec3 PhysicsSystem::gravity() const { return world_->gravity(); }
+void PhysicsSystem::setGravity(Vec3 g) { world_->setGravity(g); }
+void PhysicsSystem::SyncTransforms() { world_->Sync(true); }
+
+void PhysicsSystem::OnInput() { world_->BeginFrame(Time::deltaTime()); }
+void PhysicsSystem::OnPhysicsStep(float step) { world_->Step(step); }
+void PhysicsSystem::OnSceneUnloading() { world_->ForgetContacts(); }
+
+}  // namespace sky
