@@ -10,6 +10,7 @@ namespace sky::game {
 
 void ObjectPool::OnCreate() {
   SourceTemplate = gameObject().sourceTemplate();  // null for an object not made from a template
+  body_ = Ref<Rigidbody>(GetComponent<Rigidbody>());
   renderer_ = Ref<MeshRenderer>(GetComponent<MeshRenderer>());
   line_ = Ref<LineRendererComponent>(gameObject().GetComponentInChildren<LineRendererComponent>(true));
   for (TrailRendererComponent* trail : gameObject().GetComponentsInChildren<TrailRendererComponent>(true)) {
@@ -92,8 +93,11 @@ Routine ObjectPool::ReturnLater(float seconds, uint64_t generation) {
 }
 
 void ObjectPool::ResetBodyMotion() {
-  // A reused copy must not keep the speed it had when it went back. The engine has no
-  // physics bodies yet; their velocity and spin are zeroed here once it does.
+  // A reused copy must not keep the speed it had when it went back.
+  if (Rigidbody* body = body_.get()) {
+    body->setVelocity(Vec3::zero());
+    body->setAngularVelocity(Vec3::zero());
+  }
 }
 
 }  // namespace sky::game

@@ -13,6 +13,7 @@
 
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/line_component.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
@@ -53,6 +54,7 @@ class ObjectPool : public Component {
   void ResetEffects(Vec3 position);
   void ResetBodyMotion();
 
+  Ref<Rigidbody> body_;
   Ref<MeshRenderer> renderer_;
   Ref<LineRendererComponent> line_;
   std::vector<Ref<TrailRendererComponent>> trails_;

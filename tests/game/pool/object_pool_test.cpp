@@ -3,6 +3,7 @@
 // and the weapon system's handles with and without the scene's manager.
 #include <gtest/gtest.h>
 
+#include "engine/physics/rigidbody.h"
 #include "engine/render/line_component.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
@@ -33,6 +34,7 @@ class ObjectPoolTest : public PoolTest {
     tracer = templates::Register(
         "Tracer",
         [this](GameObject& o) {
+          o.AddComponent<Rigidbody>();
           o.AddComponent<MeshRenderer>();
           o.AddComponent<ParticleEmitter>().playOnEnable = false;
           o.AddComponent<TrailRendererComponent>().setTime(0.7f);
@@ -111,6 +113,7 @@ TEST_F(ObjectPoolTest, EveryReuseShowsTheObjectAgainAndResetsItsEffects) {
   auto* trail = o->GetComponent<TrailRendererComponent>();
   auto* line = o->GetComponent<LineRendererComponent>();
   auto* enables = o->GetComponent<EnableCounter>();
+  auto* body = o->GetComponent<Rigidbody>();
   ObjectPool& record = Record(o);
   EXPECT_EQ(enables->enables, 1);
   EXPECT_TRUE(particles->isPlaying());
@@ -125,8 +128,12 @@ TEST_F(ObjectPoolTest, EveryReuseShowsTheObjectAgainAndResetsItsEffects) {
     trail->Follow(1.0f / 60);
   }
   line->SetPosition(1, {1, 0, 5});
+  body->setVelocity({0, 0, 40});
+  body->setAngularVelocity({1, 2, 3});
   ASSERT_GT(trail->pointCount(), 0u);
   record.Destroying();
+  ExpectNear(body->velocity(), Vec3::zero());
+  ExpectNear(body->angularVelocity(), Vec3::zero());
   EXPECT_FALSE(o->activeSelf());
   EXPECT_FALSE(record.Active);
   EXPECT_FALSE(mesh->enabled());
@@ -136,7 +143,9 @@ TEST_F(ObjectPoolTest, EveryReuseShowsTheObjectAgainAndResetsItsEffects) {
   ExpectNear(o->transform().position(), {1, 0, 0});  // back where it was spawned
   ExpectNear(line->GetPosition(1), {1, 0, 0});
 
+  body->setVelocity({0, 0, 40});  // pushed while it lay in the pool
   ASSERT_EQ(pool->Spawn(tracer, {3, 3, 3}, Quat{}), o);
+  ExpectNear(body->velocity(), Vec3::zero());
   EXPECT_EQ(enables->enables, 2);
   EXPECT_TRUE(mesh->enabled());
   EXPECT_TRUE(particles->isPlaying());
