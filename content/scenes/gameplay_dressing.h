@@ -1,7 +1,9 @@
-// What the gameplay scene looks like until the city is built: sun and sky, a ground with
-// streets, blocks of buildings around the start, crates, and the landmark wheel turning
-// in its park. Main thread only.
+// The gameplay scene's world: the sun, sky and fog, and the city (content/city) with its
+// streets, buildings, places, harbour and the landmark wheel turning in its park. The
+// city's plan gives the mission starts and the viewpoints. Main thread only.
 #pragma once
+
+#include "content/city/city_info.h"
 
 namespace sky {
 class Scene;
@@ -9,6 +11,6 @@ class Scene;
 
 namespace sky::content {
 
-void BuildGameplayDressing(Scene& scene);
+city::CityInfo& BuildGameplayDressing(Scene& scene);
 
 }  // namespace sky::content

@@ -1,8 +1,8 @@
 #include "content/scenes/gameplay_scene.h"
 
-#include <array>
 #include <string>
 
+#include "content/city/city_plan.h"
 #include "content/scenes/gameplay_dressing.h"
 #include "content/scenes/player_placeholders.h"
 #include "content/scenes/sound_board.h"
@@ -21,35 +21,16 @@ namespace sky::content {
 
 namespace {
 
-// Where each story mission starts: the player's spawn point and the first place the
-// direction arrow points at. The play area is flat ground at height 0, about 600 m by
-// 600 m around the city centre at the origin (x east, z north, metres).
-struct MissionStart {
-  Vec3 spawn;
-  Vec3 firstTarget;
-  const char* where;
-};
+// Every mission's spawn heading, degrees about the vertical axis (180 = facing south,
+// towards the harbour and the wheel from most of the city).
+constexpr float kPlayerRotation = 180.0f;
 
-constexpr std::array<MissionStart, 11> kMissionStarts = {{
-    {{0, 0, 0}, {0, 0, 60}, "mission 0: city centre, first guide point up the main avenue"},
-    {{120, 0, 40}, {180, 0, 120}, "mission 1: east avenue, towards the police block"},
-    {{-140, 0, 60}, {-200, 0, 140}, "mission 2: west market"},
-    {{60, 0, -150}, {140, 0, -200}, "mission 3: south ring road"},
-    {{-80, 0, -180}, {-160, 0, -240}, "mission 4: south-west docks road"},
-    {{220, 0, -60}, {260, 0, 20}, "mission 5: east industrial park"},
-    {{-240, 0, -40}, {-280, 0, 60}, "mission 6: far west suburbs"},
-    {{40, 0, 220}, {-40, 0, 280}, "mission 7: north park by the wheel"},
-    {{180, 0, 200}, {240, 0, 260}, "mission 8: north-east towers"},
-    {{-180, 0, 220}, {-240, 0, 160}, "mission 9: north-west hills road"},
-    {{0, 0, -260}, {80, 0, -300}, "mission 10: southern waterfront"},
-}};
-
-// Every mission's spawn heading, degrees about the vertical axis (90 = facing east).
-constexpr float kPlayerRotation = 90.0f;
-
-// The fixed view of the first start: behind and above the player, looking east.
-constexpr Vec3 kStartViewOffset{-9, 3.6f, -2.5f};
-constexpr Vec3 kStartViewTarget{30, 6, 3};
+// The view of the first start, until the orbit camera follows the player: the city's
+// "start" viewpoint (down the avenue to the wheel), else its first one.
+const city::Viewpoint& StartView(const city::CityPlan& plan) {
+  if (const city::Viewpoint* v = plan.FindViewpoint("start")) return *v;
+  return plan.viewpoints.front();
+}
 
 // A hidden object: its components wake when something first shows it.
 GameObject& MakeHidden(Scene& scene, const std::string& name, Transform* parent = nullptr) {
@@ -59,7 +40,7 @@ GameObject& MakeHidden(Scene& scene, const std::string& name, Transform* parent 
 }
 
 void BuildGameplay(Scene& scene) {
-  BuildGameplayDressing(scene);
+  const city::CityPlan& city = *BuildGameplayDressing(scene).plan;
   BuildSoundBoard(scene);
 
   // Components start in the order they are added: the controller's start (which shows
@@ -86,10 +67,9 @@ void BuildGameplay(Scene& scene) {
   GameObject& cameraRoot = MakeHidden(scene, "CameraRoot");
   GameObject& mainCamera = scene.CreateObject("MainCamera", &cameraRoot.transform());
   mainCamera.setTag("MainCamera");
-  // Until the orbit camera follows the player, the view looks east from behind the first
-  // start, down the avenue to the wheel.
-  mainCamera.transform().setPosition(kMissionStarts[0].spawn + kStartViewOffset);
-  mainCamera.transform().LookAt(kMissionStarts[0].spawn + kStartViewTarget);
+  // Until the orbit camera follows the player, the view looks down the avenue to the wheel.
+  mainCamera.transform().setPosition(StartView(city).position);
+  mainCamera.transform().LookAt(StartView(city).lookAt);
   auto& lens = mainCamera.AddComponent<Camera>();
   lens.fieldOfView = 55.0f;
   lens.farClip = 1500.0f;
@@ -113,12 +93,14 @@ void BuildGameplay(Scene& scene) {
   controller.TimerPannel = &timerPannel;
   GameObject& spawnRoot = scene.CreateObject("PlayerSpawnPoints");
   GameObject& targetRoot = scene.CreateObject("ArrowTargets");
-  for (size_t n = 0; n < kMissionStarts.size(); ++n) {
-    GameObject& spawn = scene.CreateObject("SpawnPoint" + std::to_string(n), &spawnRoot.transform());
-    spawn.transform().setPosition(kMissionStarts[n].spawn);
+  // The mission starts come from the city's layout (each with a line saying where it is).
+  for (const city::MissionStart& start : city.missions) {
+    const std::string n = std::to_string(start.mission);
+    GameObject& spawn = scene.CreateObject("SpawnPoint" + n, &spawnRoot.transform());
+    spawn.transform().setPosition(start.spawn);
     controller.PlayerSpawnPoints.push_back(&spawn);
-    GameObject& target = scene.CreateObject("Target" + std::to_string(n), &targetRoot.transform());
-    target.transform().setPosition(kMissionStarts[n].firstTarget);
+    GameObject& target = scene.CreateObject("Target" + n, &targetRoot.transform());
+    target.transform().setPosition(start.target);
     controller.target.push_back(&target);
   }
 

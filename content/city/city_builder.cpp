@@ -1,0 +1,446 @@
+#include "content/city/city_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/city/city_components.h"
+#include "content/city/city_layers.h"
+#include "content/city/city_models.h"
+#include "content/city/city_navigation.h"
+#include "content/city/street_markings.h"
+#include "engine/core/log.h"
+#include "engine/ocean/ocean.h"
+#include "engine/ocean/ocean_environment.h"
+#include "engine/ocean/ocean_surface.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "game/effects/rotators.h"
+
+namespace sky::content::city {
+
+namespace {
+
+uint64_t g_citySeed = 1;
+
+constexpr int kMaxLampLights = 4;  // street lamps that shine (the club adds its own two)
+
+Colour GroundColour(GroundKind k) {
+  switch (k) {
+    case GroundKind::Sidewalk: return {0.66f, 0.66f, 0.64f};
+    case GroundKind::Courtyard: return {0.60f, 0.60f, 0.58f};
+    case GroundKind::Park: return {0.38f, 0.58f, 0.30f};
+    case GroundKind::Path: return {0.80f, 0.74f, 0.62f};
+    case GroundKind::Plaza: return {0.82f, 0.78f, 0.70f};
+    case GroundKind::Parking: return {0.32f, 0.33f, 0.35f};
+    case GroundKind::Promenade: return {0.76f, 0.72f, 0.64f};
+    case GroundKind::Pier: return {0.52f, 0.40f, 0.28f};
+    case GroundKind::PoolDeck: return {0.90f, 0.88f, 0.82f};
+  }
+  return Colour::white();
+}
+
+class Builder {
+ public:
+  Builder(Scene& scene, std::shared_ptr<const CityPlan> plan) : scene_(scene), plan_(*plan), planPtr_(std::move(plan)) {}
+
+  CityInfo& Build() {
+    RegisterCityLayers();
+    GameObject& city = scene_.CreateObject("City");
+    info_ = &city.AddComponent<CityInfo>();
+    info_->plan = planPtr_;
+    box_ = GetModel("box");
+    Terrain();
+    Buildings();
+    Places();
+    Pools();
+    Props();
+    Sea();
+    Roads();
+    Wheel();
+    return *info_;
+  }
+
+ private:
+  GameObject& Group(const char* name) { return scene_.CreateObject(name); }
+
+  GameObject& Object(const std::string& name, GameObject& parent, Vec3 position, float yaw = 0) {
+    GameObject& o = scene_.CreateObject(name, &parent.transform());
+    o.transform().setPosition(position);
+    if (yaw != 0) o.transform().setRotation(Quat::Euler(0, yaw, 0));
+    return o;
+  }
+
+  void Draw(GameObject& o, const Model& m, Colour tint = Colour::white(), MaterialHandle material = {}) {
+    o.AddComponent<MeshRenderer>(m.mesh, material.valid() ? material : m.material, tint);
+  }
+
+  // A box of world size `size` whose bottom centre is `foot`.
+  GameObject& Box(const std::string& name, GameObject& parent, Vec3 foot, Vec3 size, Colour tint, float yaw = 0) {
+    GameObject& o = Object(name, parent, foot + Vec3{0, size.y * 0.5f, 0}, yaw);
+    o.transform().setLocalScale(size);
+    Draw(o, box_, tint);
+    return o;
+  }
+
+  GameObject& BoxBetween(const std::string& name, GameObject& parent, const Rect& r, float y0, float y1, Colour tint) {
+    return Box(name, parent, {r.centre().x, y0, r.centre().y}, {r.width(), y1 - y0, r.depth()}, tint);
+  }
+
+  void Volume(GameObject& o, Vec3 size) {
+    auto& v = o.AddComponent<CityVolume>();
+    v.size = size;
+    v.centre = {0, size.y * 0.5f, 0};
+  }
+
+  void Terrain() {
+    GameObject& root = Group("CityGround");
+    const float g = plan_.groundY();
+    BoxBetween("Grass", root, plan_.landBounds, g - 2.03f, g - 0.03f, {0.42f, 0.56f, 0.33f});
+    const GridSpec& grid = plan_.layout.grid;
+    const float half = grid.carriageway * 0.5f;
+    const Rect roads{grid.streetX(0) - half, grid.streetZ(0) - half, grid.streetX(grid.columns) + half,
+                     grid.streetZ(grid.rows) + half};
+    BoxBetween("Roads", root, roads, g - 0.5f, g, {0.25f, 0.26f, 0.28f});
+    for (const GroundPiece& p : plan_.ground) {
+      const float bottom = p.kind == GroundKind::Pier ? p.top - 1.2f : g - 0.3f;
+      BoxBetween(std::string("Ground_") + GroundKindName(p.kind), root, p.rect, bottom, p.top, GroundColour(p.kind));
+    }
+    GameObject& paint = Object("RoadMarkings", root, {0, 0, 0});
+    Draw(paint, {RegisterCityMesh("city:markings", MakeStreetMarkings(plan_)), box_.material});
+
+    const Waterfront& w = plan_.layout.waterfront;
+    if (!w.present) return;
+    const float floor = w.seaLevel - 8.0f;
+    BoxBetween("QuayWall", root, {plan_.landBounds.x0, w.quayZ - 0.8f, plan_.landBounds.x1, w.quayZ}, floor,
+               plan_.pavementY() + 0.08f, {0.58f, 0.56f, 0.52f});
+    const Rect sea{w.seaMin.x, w.seaMin.y, w.seaMax.x, w.quayZ - 0.8f};
+    BoxBetween("SeaFloor", root, sea, floor - 1.0f, floor, {0.36f, 0.34f, 0.26f});
+    if (w.pierWidth > 0)
+      for (float z = w.quayZ - 6.0f; z > w.quayZ - w.pierLength; z -= 10.0f)
+        for (int side = -1; side <= 1; side += 2)
+          Box("PierPile", root, {w.pierX + static_cast<float>(side) * (w.pierWidth * 0.5f - 1.0f), floor, z},
+              {0.7f, plan_.pavementY() - 1.2f - floor, 0.7f}, {0.30f, 0.26f, 0.22f});
+  }
+
+  void Buildings() {
+    GameObject& root = Group("CityBuildings");
+    for (const BuildingPlan& b : plan_.buildings) {
+      GameObject& o = Object(b.name, root, {b.footprint.centre().x, b.base, b.footprint.centre().y});
+      o.transform().setLocalScale({b.footprint.width(), b.height, b.footprint.depth()});
+      o.setTag("Building");
+      o.setLayer(kBuildingLayer);
+      Draw(o, GetBuildingModel(b.style, b.floors), b.colour);
+      if (b.rooftop) {
+        GameObject& roof = BoxBetween(b.name + "_Roof", root, b.roof, b.base + b.height, b.base + b.height + b.roofHeight,
+                                      {0.62f, 0.62f, 0.62f});
+        roof.setTag("Building");
+        roof.setLayer(kBuildingLayer);
+      }
+    }
+  }
+
+  // --- places ---
+
+  struct Frame {
+    Vec2 centre, out, along;
+    float width, depth, base;
+    Vec3 At(float forward, float side, float up) const {
+      const Vec2 p = centre + out * (depth * 0.5f + forward) + along * side;
+      return {p.x, base + up, p.y};
+    }
+    float yaw() const { return std::atan2(out.x, out.y) * 57.29578f; }
+  };
+
+  static Frame FrameOf(const SpecialBuilding& s) {
+    Frame f;
+    f.centre = s.footprint.centre();
+    f.out = FacingDirection(s.facing);
+    f.along = {-f.out.y, f.out.x};
+    const bool northSouth = s.facing == Facing::North || s.facing == Facing::South;
+    f.width = northSouth ? s.footprint.width() : s.footprint.depth();
+    f.depth = northSouth ? s.footprint.depth() : s.footprint.width();
+    f.base = s.base;
+    return f;
+  }
+
+  // A wall piece in the building's own frame: `side` across, `forward` out of the front.
+  GameObject& Piece(GameObject& parent, const Frame& f, const char* name, float forward, float side, float up, Vec3 size,
+                    Colour tint, bool building) {
+    GameObject& o = Box(name, parent, f.At(forward, side, up), size, tint, f.yaw());
+    if (building) {
+      o.setTag("Building");
+      o.setLayer(kBuildingLayer);
+    }
+    return o;
+  }
+
+  void Special(GameObject& root, const SpecialBuilding& s) {
+    GameObject& o = Object(s.name, root, {s.footprint.centre().x, s.base, s.footprint.centre().y});
+    o.setTag("Building");
+    o.setLayer(kBuildingLayer);
+    info_->places[s.name] = &o;
+    const Frame f = FrameOf(s);
+    const float h = s.height;
+    const Colour dark{0.12f, 0.13f, 0.15f};
+    if (!s.hollow) {
+      Piece(o, f, "Body", -f.depth * 0.5f, 0, 0, {f.width, h, f.depth}, s.wall, true);
+      Piece(o, f, "Shopfront", 0.06f, 0, 0.3f, {f.width * 0.8f, 2.8f, 0.12f}, {0.20f, 0.26f, 0.32f}, false);
+      Piece(o, f, "Door", 0.1f, 0, 0, {1.8f, 2.5f, 0.12f}, dark, false);
+      Piece(o, f, "Sign", 0.2f, 0, 3.4f, {f.width * 0.9f, 1.2f, 0.35f}, s.sign, false);
+      if (s.kind == PlaceKind::GunShop || s.kind == PlaceKind::PizzaShop)
+        Piece(o, f, "Awning", 0.8f, 0, 2.9f, {f.width * 0.85f, 0.15f, 1.6f}, s.sign * 0.8f, false);
+      return;
+    }
+    // Walls round an interior, the front opened by the door.
+    const float t = 0.4f;
+    const float gap = s.kind == PlaceKind::Garage ? 5.0f : 3.0f;
+    const float gapHeight = s.kind == PlaceKind::Garage ? 4.0f : 2.8f;
+    Piece(o, f, "BackWall", -f.depth + t * 0.5f, 0, 0, {f.width, h, t}, s.wall, true);
+    Piece(o, f, "SideWall", -f.depth * 0.5f, -f.width * 0.5f + t * 0.5f, 0, {t, h, f.depth}, s.wall, true);
+    Piece(o, f, "SideWall", -f.depth * 0.5f, f.width * 0.5f - t * 0.5f, 0, {t, h, f.depth}, s.wall, true);
+    const float pier = (f.width - gap) * 0.5f;
+    Piece(o, f, "FrontWall", -t * 0.5f, -(gap + pier) * 0.5f, 0, {pier, h, t}, s.wall, true);
+    Piece(o, f, "FrontWall", -t * 0.5f, (gap + pier) * 0.5f, 0, {pier, h, t}, s.wall, true);
+    Piece(o, f, "Lintel", -t * 0.5f, 0, gapHeight, {gap, h - gapHeight, t}, s.wall, true);
+    Piece(o, f, "Roof", -f.depth * 0.5f, 0, h, {f.width + 0.2f, 0.4f, f.depth + 0.2f}, {0.45f, 0.45f, 0.46f}, true);
+    Piece(o, f, "Sign", 0.2f, 0, gapHeight + 0.4f, {std::min(f.width * 0.8f, gap + 6.0f), 1.2f, 0.35f}, s.sign, false);
+    const Colour floor = s.kind == PlaceKind::Club ? Colour{0.16f, 0.10f, 0.18f} : Colour{0.25f, 0.26f, 0.28f};
+    Piece(o, f, "Floor", -f.depth * 0.5f, 0, 0, {f.width - 2 * t, 0.03f, f.depth - 2 * t}, floor, false);
+  }
+
+  void Places() {
+    GameObject& root = Group("CityPlaces");
+    for (const SpecialBuilding& s : plan_.specials) Special(root, s);
+    int clubLights = 0;
+    for (const PlacePoint& p : plan_.places) {
+      GameObject* o = info_->FindPlace(p.name);
+      if (!o) {
+        o = &Object(p.name, root, p.position, p.yaw);
+        info_->places[p.name] = o;
+      }
+      if (!p.tag.empty()) o->setTag(p.tag);
+      if (p.size.x > 0) {
+        o->setLayer(kTriggerLayer);
+        Volume(*o, p.size);
+      }
+      // What some points show.
+      if (p.kind == "shutter") {
+        GameObject& panel = Box("ShutterPanel", *o, p.position, {4.9f, 3.9f, 0.12f}, {0.62f, 0.64f, 0.66f}, p.yaw);
+        panel.setTag("Building");
+      } else if (p.kind == "helipad") {
+        GameObject& pad = Object("Pad", *o, p.position + Vec3{0, 0.01f, 0});
+        pad.transform().setLocalScale({p.size.x, 1, p.size.z});
+        Draw(pad, GetCityModel("helipad"));
+      } else if (p.kind == "gym_exercise_bicep") {
+        Furnish(p, "gym_bench");
+      } else if (p.kind == "gym_exercise_weight") {
+        Furnish(p, "weights");
+      } else if (p.kind == "gym_exercise_running") {
+        Furnish(p, "treadmill");
+      } else if (p.kind == "club_bar") {
+        Furnish(p, "bar_counter");
+      } else if (p.kind == "club_dance_floor") {
+        GameObject* interior = info_->FindPlace(p.place + "Interior");
+        GameObject& floor = Box("DanceFloor", interior ? *interior : *o, p.position + Vec3{0, 0.035f, 0}, {8, 0.05f, 8},
+                                Colour::white(), p.yaw);
+        floor.GetComponent<MeshRenderer>()->materialHandle = GetCityMaterial("dance_floor");
+        for (int k = 0; k < 2 && clubLights < 2; ++k, ++clubLights) {
+          GameObject& l = Object("ClubLight", interior ? *interior : *o, p.position + Vec3{k ? 3.0f : -3.0f, 3.2f, 0});
+          auto& light = l.AddComponent<Light>(LightType::Point);
+          light.colour = k ? Colour{0.3f, 0.8f, 1.0f} : Colour{1.0f, 0.25f, 0.8f};
+          light.intensity = 1.4f;
+          light.range = 9.0f;
+        }
+      }
+    }
+  }
+
+  // Gym or club furniture at a point, inside that place's interior object.
+  void Furnish(const PlacePoint& p, const char* model) {
+    GameObject* interior = info_->FindPlace(p.place + "Interior");
+    if (!interior) return;
+    GameObject& piece = Object(model, *interior, p.position + Vec3{0, 0.03f, 0}, p.yaw);
+    Draw(piece, GetCityModel(model));
+  }
+
+  void Pools() {
+    GameObject& root = Group("CityPools");
+    const Colour tiles{0.70f, 0.86f, 0.92f};
+    for (const PoolPlan& pool : plan_.pools) {
+      const Rect& r = pool.rect;
+      const float top = plan_.pavementY();
+      GameObject& o = Object(pool.name + "Basin", root, {r.centre().x, pool.floor, r.centre().y});
+      BoxBetween("PoolFloor", o, r, pool.floor - 0.3f, pool.floor, tiles * 0.85f);
+      const float t = 0.3f;
+      BoxBetween("PoolWall", o, {r.x0 - t, r.z0 - t, r.x0, r.z1 + t}, pool.floor - 0.3f, top, tiles);
+      BoxBetween("PoolWall", o, {r.x1, r.z0 - t, r.x1 + t, r.z1 + t}, pool.floor - 0.3f, top, tiles);
+      BoxBetween("PoolWall", o, {r.x0, r.z0 - t, r.x1, r.z0}, pool.floor - 0.3f, top, tiles);
+      BoxBetween("PoolWall", o, {r.x0, r.z1, r.x1, r.z1 + t}, pool.floor - 0.3f, top, tiles);
+      for (const Rect& edge : Subtract(r.Inflated(0.8f), {r}))
+        BoxBetween("PoolCoping", o, edge, top, top + 0.05f, {0.95f, 0.95f, 0.93f});
+      GameObject& water = BoxBetween("PoolWater", o, r, pool.waterHeight - 0.08f, pool.waterHeight, Colour::white());
+      water.GetComponent<MeshRenderer>()->materialHandle = GetCityMaterial("pool_water");
+    }
+  }
+
+  void Props() {
+    GameObject& root = Group("CityProps");
+    const Vec3 hub = plan_.wheel.hub;
+    // The lamps nearest the wheel really shine.
+    std::vector<size_t> lamps;
+    for (size_t i = 0; i < plan_.props.size(); ++i)
+      if (plan_.props[i].kind == PropKind::Lamp) lamps.push_back(i);
+    std::sort(lamps.begin(), lamps.end(), [&](size_t a, size_t b) {
+      return Distance(plan_.props[a].position, hub) < Distance(plan_.props[b].position, hub);
+    });
+    if (lamps.size() > kMaxLampLights) lamps.resize(kMaxLampLights);
+    for (size_t i = 0; i < plan_.props.size(); ++i) {
+      const PropPlan& p = plan_.props[i];
+      const char* model = nullptr;
+      const char* name = nullptr;
+      switch (p.kind) {
+        case PropKind::Tree: model = "tree", name = "Tree"; break;
+        case PropKind::Lamp: model = "lamp", name = "StreetLamp"; break;
+        case PropKind::Bench: model = "bench", name = "Bench"; break;
+        case PropKind::Bin: model = "bin", name = "Bin"; break;
+        case PropKind::Hydrant: model = "hydrant", name = "Hydrant"; break;
+        case PropKind::Bollard: model = "bollard", name = "Bollard"; break;
+        case PropKind::Planter: model = "planter", name = "Planter"; break;
+        case PropKind::Fountain: model = "fountain", name = "Fountain"; break;
+        case PropKind::CarStand: model = "car_stand", name = "CarStandPlatform"; break;
+        case PropKind::Fence: name = "Fence"; break;
+      }
+      if (p.kind == PropKind::Fence) {
+        Box(name, root, p.position, p.scale, {0.20f, 0.22f, 0.26f}, p.yaw);
+        continue;
+      }
+      GameObject& o = Object(name, root, p.position, p.yaw);
+      if (p.scale.x != 1 || p.scale.y != 1 || p.scale.z != 1) o.transform().setLocalScale(p.scale);
+      if (p.lightProp()) o.setTag("lightProps");
+      Draw(o, GetCityModel(model), p.tint);
+      if (std::find(lamps.begin(), lamps.end(), i) != lamps.end()) {
+        GameObject& glow = Object("LampLight", o, o.transform().TransformPoint({0, 6.0f, 1.3f}));
+        auto& light = glow.AddComponent<Light>(LightType::Point);
+        light.colour = {1.0f, 0.92f, 0.75f};
+        light.intensity = 0.7f;
+        light.range = 14.0f;
+        ++info_->lampLights;
+      }
+    }
+  }
+
+  void Sea() {
+    const Waterfront& w = plan_.layout.waterfront;
+    if (!w.present) return;
+    GameObject& root = Group("Sea");
+    for (const WaterVolume& v : plan_.water) {
+      GameObject& o = Object(v.name, root, v.centre - Vec3{0, v.size.y * 0.5f, 0});
+      o.setTag("water");
+      o.setLayer(kWaterLayer);
+      Volume(o, v.size);
+      info_->places[v.name] = &o;
+    }
+    GameObject& sea = Object("Ocean", root, {0, w.seaLevel, 0});
+    sea.setLayer(kWaterLayer);
+    auto& ocean = sea.AddComponent<Ocean>();
+    ocean.seaLevel = w.seaLevel;
+    ocean.pWindx = 5.0f;
+    ocean.pWindy = -4.0f;
+    ocean.choppy_scale = 0.8f;
+    auto& surface = sea.AddComponent<OceanSurface>();
+    surface.areaMin = w.seaMin;
+    surface.areaMax = {w.seaMax.x, w.quayZ};
+    surface.detailMin = {plan_.cityBounds.x0 - 160, w.quayZ - 480};
+    surface.detailMax = {plan_.cityBounds.x1 + 160, w.quayZ};
+    surface.Build();
+    GameObject& env = scene_.CreateObject("Env");
+    env.AddComponent<OceanEnvironment>();
+  }
+
+  void Roads() {
+    const RoadNetwork& net = plan_.roads;
+    GameObject& root = Group("RoadNetwork");
+    info_->waypointObjects.reserve(net.waypoints.size());
+    for (const RoadWaypoint& w : net.waypoints) {
+      const std::string name = w.junction >= 0 ? net.junctions[static_cast<size_t>(w.junction)].name : w.name;
+      GameObject& o = Object(name, root, w.position);
+      if (w.spawnPoint) {
+        o.setLayer(kWaypointLayer);
+        Volume(o, {2.0f, 1.0f, 2.0f});
+      }
+      info_->waypointObjects.emplace_back(&o);
+    }
+    GameObject& lights = Group("TrafficLights");
+    const Model pole = GetCityModel("traffic_pole"), lens = GetCityModel("lens");
+    const MaterialHandle red = GetCityMaterial("lens_red"), yellow = GetCityMaterial("lens_yellow"),
+                         green = GetCityMaterial("lens_green");
+    for (const TrafficLightPlan& l : net.lights) {
+      GameObject& o = Object("TrafficLight", lights, l.position, l.yaw);
+      Draw(o, pole);
+      const RoadJunction& j = net.junctions[static_cast<size_t>(l.junction)];
+      const bool go = !j.trafficNumbers.empty() && (j.trafficNumbers[0] & (1 << l.branch)) != 0;
+      struct LensPlace {
+        const char* name;
+        float y;
+        MaterialHandle material;
+        bool on;
+      };
+      for (const LensPlace& lp : {LensPlace{"redLight", 3.48f, red, !go}, LensPlace{"yellowLight", 3.15f, yellow, false},
+                                  LensPlace{"greenLight", 2.82f, green, go}}) {
+        GameObject& bulb = scene_.CreateObject(lp.name, &o.transform());
+        bulb.transform().setLocalPosition({0, lp.y, 0.17f});
+        Draw(bulb, lens, Colour::white(), lp.material);
+        bulb.SetActive(lp.on);
+      }
+      info_->trafficLights.emplace_back(&o);
+    }
+  }
+
+  void Wheel() {
+    const WheelPlan& w = plan_.wheel;
+    GameObject& root = scene_.CreateObject("LandmarkWheel");
+    root.transform().setPosition(w.hub);
+    GameObject& stand = Object("WheelStand", root, w.hub);
+    Draw(stand, GetWheelStandModel(w.radius, w.hub.y - plan_.pavementY()));
+    stand.setTag("Building");
+    GameObject& wheel = Object("ObservationWheel", root, w.hub);
+    Draw(wheel, GetWheelRimModel(w.radius));
+    auto& spin = wheel.AddComponent<game::RotationController>();
+    spin.speedX = 0;
+    spin.speedY = 0;
+    spin.speedZ = w.turnSpeed;
+    const Model cabin = GetWheelCabinModel();
+    for (int k = 0; k < w.cabins; ++k) {
+      const float a = static_cast<float>(k) * 2.0f * 3.14159265f / static_cast<float>(w.cabins);
+      GameObject& c = scene_.CreateObject("Cabin" + std::to_string(k), &wheel.transform());
+      c.transform().setLocalPosition({std::cos(a) * (w.radius + 2.4f), std::sin(a) * (w.radius + 2.4f), 0});
+      Draw(c, cabin);
+      c.AddComponent<UprightCabin>();
+    }
+  }
+
+  Scene& scene_;
+  const CityPlan& plan_;
+  std::shared_ptr<const CityPlan> planPtr_;
+  CityInfo* info_ = nullptr;
+  Model box_;
+};
+
+}  // namespace
+
+CityInfo& BuildCity(Scene& scene, std::shared_ptr<const CityPlan> plan) { return Builder(scene, std::move(plan)).Build(); }
+
+void SetCitySeed(uint64_t seed) { g_citySeed = seed; }
+uint64_t CitySeed() { return g_citySeed; }
+
+CityInfo& BuildGameCity(Scene& scene) {
+  auto plan = std::make_shared<CityPlan>(PlanCity(ActiveLayout(), g_citySeed));
+  CityInfo& info = BuildCity(scene, plan);
+  AttachCityNavigation(info);
+  return info;
+}
+
+}  // namespace sky::content::city

@@ -1,0 +1,29 @@
+#include "content/city/city_layers.h"
+
+namespace sky::content::city {
+
+void RegisterCityLayers() {
+  layers::SetName(kWaypointLayer, "Waypoints");
+  layers::SetName(kBuildingLayer, "Buildings");
+  layers::SetName(kTriggerLayer, "Triggers");
+}
+
+std::vector<LayerPair> CityCollisionMatrix() {
+  std::vector<LayerPair> pairs;
+  for (int other : {layers::kDefault, layers::kTransparentFX, layers::kIgnoreRaycast, layers::kWater, layers::kUI,
+                    kWaypointLayer, kBuildingLayer, kTriggerLayer})
+    pairs.push_back({kWaypointLayer, other, false});
+  pairs.push_back({kTriggerLayer, kTriggerLayer, false});
+  pairs.push_back({kTriggerLayer, kBuildingLayer, false});
+  pairs.push_back({kTriggerLayer, kWaterLayer, false});
+  pairs.push_back({kBuildingLayer, kBuildingLayer, false});
+  return pairs;
+}
+
+bool LayersCollide(int a, int b) {
+  for (const LayerPair& p : CityCollisionMatrix())
+    if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) return p.collide;
+  return true;
+}
+
+}  // namespace sky::content::city

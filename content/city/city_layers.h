@@ -1,0 +1,43 @@
+// The physics and drawing layers the city puts its objects on, their names, and which
+// layers' shapes meet (the collision matrix the physics world is given):
+//
+//   layer            number  holds                                       meets
+//   Default               0  ground, roads, props, people, vehicles      everything but Waypoints
+//   Ignore Raycast        2  (engine) shapes rays skip                   as Default
+//   Water                 4  "water" volumes over the sea, the sea       Default, Buildings
+//   Waypoints             8  spawn-capable traffic waypoints' shapes     nothing (found by overlaps)
+//   Buildings             9  buildings and walls: line-of-sight blockers Default, Water
+//   Triggers             10  trigger volumes of the places ("pool",      Default
+//                            "GunShopingPoint", doors, stands, zones)
+//
+// Cameras keep the player in view past kLineOfSightMask; traffic spawns at shapes on
+// kWaypointMask. Main thread only (SetName).
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/layers.h"
+
+namespace sky::content::city {
+
+inline constexpr int kWaypointLayer = 8;
+inline constexpr int kBuildingLayer = 9;
+inline constexpr int kTriggerLayer = 10;
+inline constexpr int kWaterLayer = layers::kWater;
+
+inline constexpr LayerMask kWaypointMask = layers::Mask(kWaypointLayer);
+inline constexpr LayerMask kLineOfSightMask = layers::Mask(kBuildingLayer);
+
+struct LayerPair {
+  int a, b;
+  bool collide;
+};
+
+// Names the layers (idempotent).
+void RegisterCityLayers();
+// Every pair of the layers above that must not meet (the rest meet).
+std::vector<LayerPair> CityCollisionMatrix();
+// Whether two layers' shapes meet under the matrix.
+bool LayersCollide(int a, int b);
+
+}  // namespace sky::content::city

@@ -1,0 +1,341 @@
+#include "content/city/city_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/model_builder.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+
+namespace sky::content::city {
+
+namespace {
+
+constexpr float kFloor = 3.3f;
+constexpr float kLobbyExtra = 1.0f;
+
+const Colour kMetal{0.22f, 0.23f, 0.25f};
+const Colour kSteel{0.86f, 0.88f, 0.92f};
+const Colour kWood{0.55f, 0.38f, 0.22f};
+const Colour kStone{0.72f, 0.70f, 0.66f};
+const Colour kLeaf{0.34f, 0.55f, 0.25f};
+const Colour kBark{0.40f, 0.29f, 0.19f};
+
+Renderer* ActiveRenderer() {
+  RenderSystem* render = RenderSystem::active();
+  return render ? render->renderer() : nullptr;
+}
+
+MaterialHandle LitMaterial() { return GetModel("box").material; }
+
+Model Cached(const std::string& key, MeshData (*make)(const void*), const void* arg) {
+  Renderer* renderer = ActiveRenderer();
+  if (!renderer) return {};
+  Model m;
+  m.mesh = renderer->meshes().Find(key);
+  if (!m.mesh.valid()) m.mesh = renderer->meshes().Add(make(arg), key);
+  m.material = LitMaterial();
+  return m;
+}
+
+// --- buildings ---
+
+struct FacadeStyle {
+  float glass;       // share of a storey that is window
+  int pillars;       // vertical mullions per face
+  float pillarWidth; // share of the face each takes
+  Colour glassColour;
+};
+
+FacadeStyle StyleOf(BuildingStyle s) {
+  switch (s) {
+    case BuildingStyle::Tower: return {0.74f, 7, 0.018f, {0.30f, 0.38f, 0.48f}};
+    case BuildingStyle::Office: return {0.56f, 6, 0.04f, {0.22f, 0.27f, 0.33f}};
+    case BuildingStyle::Residential: return {0.46f, 4, 0.09f, {0.20f, 0.22f, 0.27f}};
+  }
+  return {0.5f, 5, 0.05f, {0.2f, 0.2f, 0.25f}};
+}
+
+struct BuildingKey {
+  BuildingStyle style;
+  int floors;
+};
+
+MeshData MakeBuilding(const void* arg) {
+  const BuildingKey& k = *static_cast<const BuildingKey*>(arg);
+  const FacadeStyle s = StyleOf(k.style);
+  const int floors = std::max(1, k.floors);
+  const float total = static_cast<float>(floors) * kFloor + kLobbyExtra;
+  const float unit = 1.0f / total;  // one metre of height in model units
+  const float inset = 0.012f;       // windows sit this far into the facade (share of the side)
+  const Colour wall = Colour::white();
+  ModelBuilder b;
+  // Ground floor: dark shop windows under a wall band.
+  const float lobby = (kFloor + kLobbyExtra) * unit;
+  b.AddBox({1 - 2 * inset, lobby * 0.78f, 1 - 2 * inset}, {0, lobby * 0.39f, 0}, {0.16f, 0.18f, 0.20f});
+  b.AddBox({1, lobby * 0.22f, 1}, {0, lobby * 0.89f, 0}, wall);
+  // Upper storeys: a wall band (spandrel) under a band of windows.
+  for (int f = 1; f < floors; ++f) {
+    const float y0 = lobby + static_cast<float>(f - 1) * kFloor * unit;
+    const float h = kFloor * unit;
+    const float wallPart = h * (1 - s.glass);
+    b.AddBox({1, wallPart, 1}, {0, y0 + wallPart * 0.5f, 0}, wall);
+    b.AddBox({1 - 2 * inset, h - wallPart, 1 - 2 * inset}, {0, y0 + wallPart + (h - wallPart) * 0.5f, 0}, s.glassColour);
+  }
+  // Parapet.
+  b.AddBox({1.01f, 0.9f * unit, 1.01f}, {0, 1 + 0.45f * unit, 0}, wall);
+  // Mullions up the storeys on all four faces, and the corners.
+  if (floors > 1) {
+    const float y0 = lobby, y1 = 1.0f;
+    const float h = y1 - y0, yc = (y0 + y1) * 0.5f;
+    for (int face = 0; face < 4; ++face)
+      for (int p = 0; p <= s.pillars; ++p) {
+        const float t = -0.5f + static_cast<float>(p) / static_cast<float>(s.pillars);
+        const float w = (p == 0 || p == s.pillars) ? std::max(s.pillarWidth, 0.03f) : s.pillarWidth;
+        const float along = std::clamp(t, -0.5f + w * 0.5f, 0.5f - w * 0.5f);
+        const float out = 0.5f - inset * 0.5f;
+        Vec3 size, at;
+        if (face < 2) size = {w, h, inset}, at = {along, yc, face == 0 ? out : -out};
+        else size = {inset, h, w}, at = {face == 2 ? out : -out, yc, along};
+        b.AddBox(size, at, wall);
+      }
+  }
+  return b.Build();
+}
+
+// --- street furniture ---
+
+// ModelBuilder::Add with the position spelt out (a braced position would also read as a matrix).
+void Put(ModelBuilder& b, const MeshData& mesh, Vec3 position, Colour colour, const Quat& rotation = Quat::identity()) {
+  b.Add(mesh, position, colour, rotation);
+}
+
+MeshData LowSphere(float radius) { return MakeSphere(radius, 9, 6); }
+
+MeshData MakeNamed(const void* arg) {
+  const std::string_view name = *static_cast<const std::string_view*>(arg);
+  ModelBuilder b;
+  if (name == "tree") {
+    Put(b, MakeCylinder(0.22f, 3.0f, 7), {0, 1.5f, 0}, kBark);
+    Put(b, LowSphere(2.1f), {0, 4.3f, 0}, kLeaf);
+    Put(b, LowSphere(1.6f), {0.9f, 5.3f, 0.4f}, kLeaf * 1.08f);
+    Put(b, LowSphere(1.5f), {-0.8f, 5.0f, -0.6f}, kLeaf * 0.92f);
+  } else if (name == "lamp") {
+    Put(b, MakeCylinder(0.1f, 6.6f, 8), {0, 3.3f, 0}, kMetal);
+    Put(b, MakeCylinder(0.18f, 0.5f, 8), {0, 0.25f, 0}, kMetal);
+    b.AddBox({0.12f, 0.12f, 1.5f}, {0, 6.5f, 0.7f}, kMetal);
+    b.AddBox({0.42f, 0.18f, 0.8f}, {0, 6.4f, 1.3f}, kMetal);
+    b.AddBox({0.34f, 0.06f, 0.66f}, {0, 6.29f, 1.3f}, {1.0f, 0.96f, 0.78f});
+  } else if (name == "bench") {
+    b.AddBox({1.8f, 0.08f, 0.5f}, {0, 0.45f, 0}, kWood);
+    b.AddBox({1.8f, 0.4f, 0.06f}, {0, 0.75f, -0.24f}, kWood);
+    for (float x : {-0.75f, 0.75f}) b.AddBox({0.08f, 0.45f, 0.5f}, {x, 0.22f, 0}, kMetal);
+  } else if (name == "bin") {
+    Put(b, MakeCylinder(0.3f, 0.9f, 10), {0, 0.45f, 0}, {0.16f, 0.36f, 0.22f});
+    Put(b, MakeCylinder(0.33f, 0.06f, 10), {0, 0.92f, 0}, kMetal);
+  } else if (name == "hydrant") {
+    const Colour red{0.80f, 0.12f, 0.10f};
+    Put(b, MakeCylinder(0.16f, 0.65f, 10), {0, 0.33f, 0}, red);
+    Put(b, LowSphere(0.17f), {0, 0.66f, 0}, red);
+    Put(b, MakeCylinder(0.07f, 0.45f, 8), {0, 0.45f, 0}, red, Quat::Euler(0, 0, 90));
+    Put(b, MakeCylinder(0.22f, 0.06f, 10), {0, 0.03f, 0}, red);
+  } else if (name == "bollard") {
+    Put(b, MakeCylinder(0.13f, 0.9f, 10), {0, 0.45f, 0}, {0.25f, 0.26f, 0.28f});
+    Put(b, MakeCylinder(0.135f, 0.1f, 10), {0, 0.75f, 0}, {0.95f, 0.95f, 0.92f});
+  } else if (name == "planter") {
+    b.AddBox({2.2f, 0.6f, 2.2f}, {0, 0.3f, 0}, kStone);
+    b.AddBox({1.9f, 0.05f, 1.9f}, {0, 0.6f, 0}, {0.30f, 0.22f, 0.15f});
+  } else if (name == "fountain") {
+    const Colour water{0.35f, 0.62f, 0.80f};
+    Put(b, MakeCylinder(4.2f, 0.6f, 24), {0, 0.3f, 0}, kStone);
+    Put(b, MakeCylinder(3.9f, 0.05f, 24), {0, 0.58f, 0}, water);
+    Put(b, MakeCylinder(0.45f, 2.4f, 12), {0, 1.2f, 0}, kStone);
+    Put(b, MakeCylinder(1.5f, 0.3f, 16), {0, 2.4f, 0}, kStone);
+    Put(b, MakeCone(0.6f, 1.2f, 10), {0, 3.1f, 0}, water);
+  } else if (name == "car_stand") {
+    Put(b, MakeCylinder(3.3f, 0.25f, 24), {0, 0.125f, 0}, {0.85f, 0.86f, 0.88f});
+    Put(b, MakeCylinder(3.4f, 0.08f, 24), {0, 0.04f, 0}, {0.85f, 0.15f, 0.12f});
+  } else if (name == "traffic_pole") {
+    Put(b, MakeCylinder(0.09f, 3.6f, 8), {0, 1.8f, 0}, kMetal);
+    b.AddBox({0.38f, 1.05f, 0.28f}, {0, 3.15f, 0.02f}, {0.08f, 0.08f, 0.09f});
+    for (float y : {3.48f, 3.15f, 2.82f}) b.AddBox({0.3f, 0.05f, 0.16f}, {0, y + 0.13f, 0.2f}, {0.08f, 0.08f, 0.09f});
+  } else if (name == "lens") {
+    Put(b, MakeCylinder(0.11f, 0.05f, 12), {0, 0, 0}, Colour::white(), Quat::Euler(90, 0, 0));
+  } else if (name == "helipad") {
+    const Colour pad{0.30f, 0.32f, 0.34f}, paint{0.95f, 0.92f, 0.30f};
+    b.AddBox({1.0f, 0.1f, 1.0f}, {0, 0.05f, 0}, pad);
+    Put(b, MakeCylinder(0.42f, 0.11f, 32), {0, 0.056f, 0}, paint);
+    Put(b, MakeCylinder(0.39f, 0.115f, 32), {0, 0.058f, 0}, pad);
+    b.AddBox({0.06f, 0.12f, 0.4f}, {-0.13f, 0.06f, 0}, Colour::white());
+    b.AddBox({0.06f, 0.12f, 0.4f}, {0.13f, 0.06f, 0}, Colour::white());
+    b.AddBox({0.26f, 0.12f, 0.06f}, {0, 0.06f, 0}, Colour::white());
+  } else if (name == "gym_bench") {
+    b.AddBox({0.4f, 0.1f, 1.4f}, {0, 0.5f, 0}, {0.15f, 0.15f, 0.18f});
+    b.AddBox({0.1f, 0.45f, 0.1f}, {0, 0.22f, 0.5f}, kMetal);
+    b.AddBox({0.1f, 0.45f, 0.1f}, {0, 0.22f, -0.5f}, kMetal);
+    Put(b, MakeCylinder(0.03f, 1.8f, 6), {0, 1.1f, -0.4f}, kSteel, Quat::Euler(0, 0, 90));
+    for (float x : {-0.8f, 0.8f}) Put(b, MakeCylinder(0.22f, 0.08f, 12), {x, 1.1f, -0.4f}, kMetal, Quat::Euler(0, 0, 90));
+  } else if (name == "treadmill") {
+    b.AddBox({0.8f, 0.2f, 1.9f}, {0, 0.1f, 0}, {0.12f, 0.12f, 0.14f});
+    b.AddBox({0.7f, 0.03f, 1.6f}, {0, 0.21f, 0}, {0.05f, 0.05f, 0.05f});
+    for (float x : {-0.38f, 0.38f}) b.AddBox({0.05f, 1.2f, 0.05f}, {x, 0.7f, 0.85f}, kSteel);
+    b.AddBox({0.8f, 0.25f, 0.15f}, {0, 1.3f, 0.85f}, {0.15f, 0.2f, 0.3f});
+  } else if (name == "weights") {
+    b.AddBox({1.6f, 0.9f, 0.4f}, {0, 0.45f, 0}, kMetal);
+    for (int i = 0; i < 5; ++i) Put(b, LowSphere(0.12f), {-0.6f + 0.3f * static_cast<float>(i), 0.95f, 0}, {0.1f, 0.1f, 0.1f});
+  } else if (name == "bar_counter") {
+    b.AddBox({6.0f, 1.1f, 0.8f}, {0, 0.55f, 0}, {0.30f, 0.16f, 0.10f});
+    b.AddBox({6.2f, 0.06f, 1.0f}, {0, 1.13f, 0}, {0.75f, 0.72f, 0.68f});
+    b.AddBox({6.0f, 2.0f, 0.4f}, {0, 1.6f, -1.4f}, {0.20f, 0.12f, 0.09f});
+  } else if (name == "dj_booth") {
+    b.AddBox({2.4f, 1.1f, 1.0f}, {0, 0.55f, 0}, {0.12f, 0.12f, 0.16f});
+    b.AddBox({2.4f, 0.05f, 0.9f}, {0, 1.12f, 0}, {0.8f, 0.2f, 0.8f});
+  } else {
+    return {};
+  }
+  return b.Build();
+}
+
+// --- the wheel ---
+
+MeshData MakeRim(const void* arg) {
+  const float radius = *static_cast<const float*>(arg);
+  ModelBuilder b;
+  constexpr int kSegments = 64, kSpokes = 32;
+  const float segment = 2.0f * kPi * radius / kSegments;
+  for (float z : {-1.3f, 1.3f}) {
+    for (int i = 0; i < kSegments; ++i) {
+      const float a = (static_cast<float>(i) + 0.5f) * 2.0f * kPi / kSegments;
+      b.AddBox({0.45f, segment * 1.04f, 0.45f}, {std::cos(a) * radius, std::sin(a) * radius, z}, kSteel,
+               Quat::Euler(0, 0, a * kRad2Deg));
+    }
+    for (int i = 0; i < kSpokes; ++i) {
+      const float a = static_cast<float>(i) * 2.0f * kPi / kSpokes + (z > 0 ? kPi / kSpokes : 0.0f);
+      b.AddBox({0.1f, radius, 0.1f}, {std::cos(a) * radius * 0.5f, std::sin(a) * radius * 0.5f, z * 0.55f}, kSteel,
+               Quat::Euler(0, 0, a * kRad2Deg - 90.0f));
+    }
+  }
+  // Cross braces between the two rims.
+  for (int i = 0; i < kSegments; i += 2) {
+    const float a = static_cast<float>(i) * 2.0f * kPi / kSegments;
+    b.AddBox({0.2f, 0.2f, 2.6f}, {std::cos(a) * radius, std::sin(a) * radius, 0}, kSteel);
+  }
+  b.AddCylinder(1.4f, 3.6f, {0, 0, 0}, {0.55f, 0.57f, 0.60f}, Quat::Euler(90, 0, 0));
+  return b.Build();
+}
+
+MeshData MakeCabin(const void*) {
+  ModelBuilder b;
+  const Colour glass{0.72f, 0.86f, 0.94f};
+  Put(b, MakeCapsule(1.25f, 4.6f, 12, 8), {0, 0, 0}, glass, Quat::Euler(0, 0, 90));
+  b.AddBox({4.0f, 0.12f, 1.6f}, {0, -0.9f, 0}, {0.35f, 0.36f, 0.38f});
+  b.AddBox({0.2f, 1.4f, 0.2f}, {0, 1.6f, 0}, kSteel);
+  return b.Build();
+}
+
+struct StandKey {
+  float radius, height;
+};
+
+MeshData MakeStand(const void* arg) {
+  const StandKey& k = *static_cast<const StandKey*>(arg);
+  ModelBuilder b;
+  const float spread = 18.0f;  // degrees each leg leans out
+  const float legLength = k.height / std::cos(spread * kDeg2Rad);
+  for (float z : {-3.2f, 3.2f})
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec3 mid{side * k.height * 0.5f * std::tan(spread * kDeg2Rad), -k.height * 0.5f, z};
+      b.AddBox({0.9f, legLength, 0.9f}, mid, kSteel, Quat::Euler(0, 0, side * spread));
+    }
+  // A tie beam across each A-frame, the axle through the hub, the boarding platform.
+  for (float z : {-3.2f, 3.2f})
+    b.AddBox({k.height * std::tan(spread * kDeg2Rad) * 0.9f, 0.5f, 0.5f}, {0, -k.height * 0.55f, z}, kSteel);
+  b.AddCylinder(0.8f, 7.4f, {0, 0, 0}, {0.55f, 0.57f, 0.60f}, Quat::Euler(90, 0, 0));
+  b.AddBox({14.0f, 1.2f, 6.0f}, {0, -k.height + 0.6f, 0}, {0.62f, 0.60f, 0.58f});
+  b.AddBox({14.2f, 0.1f, 6.2f}, {0, -k.height + 1.25f, 0}, {0.30f, 0.32f, 0.36f});
+  (void)k.radius;
+  return b.Build();
+}
+
+}  // namespace
+
+Model GetBuildingModel(BuildingStyle style, int floors) {
+  const BuildingKey key{style, std::clamp(floors, 1, 120)};
+  return Cached("city:building:" + std::to_string(static_cast<int>(style)) + ":" + std::to_string(key.floors), MakeBuilding,
+                &key);
+}
+
+Model GetCityModel(std::string_view name) {
+  Renderer* renderer = ActiveRenderer();
+  if (!renderer) return {};
+  const std::string key = "city:" + std::string(name);
+  Model m;
+  m.mesh = renderer->meshes().Find(key);
+  if (!m.mesh.valid()) {
+    MeshData data = MakeNamed(&name);
+    if (data.vertices.empty()) {
+      log::Warning("no city model named \"" + std::string(name) + "\"");
+      return {};
+    }
+    m.mesh = renderer->meshes().Add(std::move(data), key);
+  }
+  m.material = LitMaterial();
+  return m;
+}
+
+Model GetWheelRimModel(float radius) {
+  return Cached("city:wheel_rim:" + std::to_string(static_cast<int>(radius * 10)), MakeRim, &radius);
+}
+
+Model GetWheelCabinModel() { return Cached("city:wheel_cabin", MakeCabin, nullptr); }
+
+Model GetWheelStandModel(float radius, float hubHeight) {
+  const StandKey key{radius, hubHeight};
+  return Cached("city:wheel_stand:" + std::to_string(static_cast<int>(hubHeight * 10)), MakeStand, &key);
+}
+
+MaterialHandle GetCityMaterial(std::string_view name) {
+  Renderer* renderer = ActiveRenderer();
+  if (!renderer) return {};
+  const std::string key = "city:" + std::string(name);
+  MaterialHandle h = renderer->materials().Find(key);
+  if (h.valid()) return h;
+  Material m;
+  m.name = key;
+  if (name == "lens_red") {
+    m.shader = ShaderPath::Unlit;
+    m.colour = {1.0f, 0.18f, 0.12f};
+  } else if (name == "lens_yellow") {
+    m.shader = ShaderPath::Unlit;
+    m.colour = {1.0f, 0.78f, 0.15f};
+  } else if (name == "lens_green") {
+    m.shader = ShaderPath::Unlit;
+    m.colour = {0.25f, 1.0f, 0.45f};
+  } else if (name == "pool_water") {
+    m.blend = BlendMode::AlphaBlend;
+    m.colour = {0.30f, 0.72f, 0.92f, 0.72f};
+  } else if (name == "glass_glow") {
+    m.emission = {0.35f, 0.32f, 0.22f};
+  } else if (name == "dance_floor") {
+    m.emission = {0.35f, 0.10f, 0.40f};
+  } else {
+    log::Warning("no city material named \"" + std::string(name) + "\"");
+    return {};
+  }
+  return renderer->materials().Add(m);
+}
+
+MeshHandle RegisterCityMesh(const std::string& key, MeshData data) {
+  Renderer* renderer = ActiveRenderer();
+  if (!renderer) return {};
+  MeshHandle h = renderer->meshes().Find(key);
+  if (h.valid() && renderer->meshes().Update(h, data)) return h;
+  return renderer->meshes().Add(std::move(data), key);
+}
+
+}  // namespace sky::content::city

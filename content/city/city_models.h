@@ -1,0 +1,38 @@
+// The city's procedural models and materials, registered in the active renderer on first
+// use (as content/models does for the characters): building facades by style and storey
+// count, street furniture, traffic lights, the landmark wheel's rim, cabins and stand.
+// Without a render system every model reads as empty handles. Main thread only.
+#pragma once
+
+#include <string_view>
+
+#include "content/city/city_layout.h"
+#include "content/models/models.h"
+#include "engine/render/resource_libraries.h"
+
+namespace sky::content::city {
+
+// Building models: a unit footprint (1 x 1, centred) one unit high, base at y = 0,
+// scaled by the object to the building's size. Storeys show as window bands.
+Model GetBuildingModel(BuildingStyle style, int floors);
+
+// "tree", "lamp", "bench", "bin", "hydrant", "bollard", "planter", "fountain",
+// "car_stand", "traffic_pole" (pole and signal housing, lamps face +z), "lens" (one signal
+// lamp, a disc facing +z), "helipad" (a 1 x 1 pad with its H, scaled), "gym_bench",
+// "treadmill", "weights", "bar_counter", "dj_booth". Unknown names log a warning.
+Model GetCityModel(std::string_view name);
+
+// The landmark wheel: rim with spokes (axle along z, centred on the hub), one cabin
+// (centred), and the stand (legs from the ground to the hub, hub at y = 0).
+Model GetWheelRimModel(float radius);
+Model GetWheelCabinModel();
+Model GetWheelStandModel(float radius, float hubHeight);
+
+// Materials: "lens_red", "lens_yellow", "lens_green" (glowing signal lamps), "pool_water"
+// (see-through blue), "glass_glow" (lit windows), "dance_floor". Empty without a renderer.
+MaterialHandle GetCityMaterial(std::string_view name);
+
+// Registers `data` as the mesh called `key`, or replaces the mesh already called that.
+MeshHandle RegisterCityMesh(const std::string& key, MeshData data);
+
+}  // namespace sky::content::city

@@ -1,0 +1,64 @@
+#include "content/city/city_navigation.h"
+
+#include "content/city/city_info.h"
+#include "engine/nav/nav_areas.h"
+
+namespace sky::content::city {
+
+namespace {
+
+void AddRect(WalkableMesh& m, const Rect& r, float y, int area) {
+  if (r.empty()) return;
+  const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+  m.vertices.insert(m.vertices.end(), {Vec3{r.x0, y, r.z0}, Vec3{r.x0, y, r.z1}, Vec3{r.x1, y, r.z0}, Vec3{r.x1, y, r.z1}});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+  m.areas.insert(m.areas.end(), {static_cast<uint8_t>(area), static_cast<uint8_t>(area)});
+}
+
+// Building footprints as holes; the hollow places' interiors are walked on (their floor).
+std::vector<Rect> SolidFootprints(const CityPlan& plan) {
+  std::vector<Rect> holes;
+  for (const BuildingPlan& b : plan.buildings) holes.push_back(b.footprint);
+  for (const SpecialBuilding& s : plan.specials)
+    if (!s.hollow) holes.push_back(s.footprint);
+  return holes;
+}
+
+bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  auto cross = [](Vec2 o, Vec2 u, Vec2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+  const float d1 = cross(p, a, b), d2 = cross(p, b, c), d3 = cross(p, c, a);
+  const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(neg && pos);
+}
+
+}  // namespace
+
+int WalkableMesh::AreaAt(float x, float z) const {
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const Vec3 a = vertices[indices[t]], b = vertices[indices[t + 1]], c = vertices[indices[t + 2]];
+    if (InTriangle({x, z}, {a.x, a.z}, {b.x, b.z}, {c.x, c.z})) return areas[t / 3];
+  }
+  return -1;
+}
+
+WalkableMesh CityWalkableMesh(const CityPlan& plan) {
+  WalkableMesh m;
+  const std::vector<Rect> holes = SolidFootprints(plan);
+  for (const GroundPiece& g : plan.ground)
+    for (const Rect& r : Subtract(g.rect, holes)) AddRect(m, r, g.top, kWalkableArea);
+  // Roads: the carriageways (they overlap at the junctions; the navigation build merges
+  // overlapping faces of one height).
+  for (const Rect& r : plan.carriageways) AddRect(m, r, plan.groundY(), kRoadArea);
+  // Interiors of the hollow places, on their floors.
+  for (const SpecialBuilding& s : plan.specials)
+    if (s.hollow) AddRect(m, s.footprint.Inflated(-0.4f), s.base + 0.03f, kWalkableArea);
+  return m;
+}
+
+uint64_t CityNavKey(const CityPlan& plan) {
+  return ActiveLayoutHash() ^ (plan.seed * 0x9E3779B97F4A7C15ULL) ^ (static_cast<uint64_t>(plan.buildings.size()) << 40);
+}
+
+void AttachCityNavigation(CityInfo& info) { info.navPolygons = 0; }
+
+}  // namespace sky::content::city

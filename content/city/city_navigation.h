@@ -1,0 +1,36 @@
+// The ground people walk in the city, as triangles with a navigation area each: sidewalks,
+// parks, plazas, the promenade, the pier and the interiors are walkable (area 1), the
+// roads walkable at a higher cost (area 2); buildings, pools and the sea are left out.
+// This is what the city's navigation mesh is built from. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "content/city/city_plan.h"
+#include "engine/math/vec.h"
+
+namespace sky::content::city {
+
+class CityInfo;
+
+struct WalkableMesh {
+  std::vector<Vec3> vertices;
+  std::vector<uint32_t> indices;  // three per triangle; front faces point up
+  std::vector<uint8_t> areas;     // one per triangle: kWalkableArea or kRoadArea (engine/nav/nav_areas.h)
+
+  int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+  // The area of the triangle under (x, z), or -1 when no triangle covers it.
+  int AreaAt(float x, float z) const;
+};
+
+WalkableMesh CityWalkableMesh(const CityPlan& plan);
+
+// A key for cached navigation meshes of this city: the layout's hash and the seed.
+uint64_t CityNavKey(const CityPlan& plan);
+
+// Gives the scene the city's navigation mesh when the engine has one to give (sets
+// info.navPolygons); without it the city is simply left without one.
+void AttachCityNavigation(CityInfo& info);
+
+}  // namespace sky::content::city
