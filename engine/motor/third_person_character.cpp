@@ -1,5 +1,6 @@
 #include "engine/motor/third_person_character.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -193,6 +194,23 @@ void ThirdPersonCharacter::EmitFootsteps() {
     }
   }
   lastGaitTime_ = t;
+}
+
+ThirdPersonCharacter& AddThirdPersonCharacter(GameObject& root, float height, float radius, float mass) {
+  if (!(height > 0.1f)) height = 1.8f;
+  if (!(radius > 0.01f)) radius = 0.3f;
+  radius = std::min(radius, height * 0.5f);
+  Rigidbody* body = root.GetComponent<Rigidbody>();
+  if (!body) body = &root.AddComponent<Rigidbody>();
+  body->setMass(mass > 0 ? mass : 70.0f);
+  body->setConstraints(RigidbodyConstraints::FreezeRotation);
+  CapsuleCollider* capsule = root.GetComponent<CapsuleCollider>();
+  if (!capsule) capsule = &root.AddComponent<CapsuleCollider>();
+  capsule->setHeight(height);
+  capsule->setRadius(radius);
+  capsule->setCenter({0, height * 0.5f, 0});
+  ThirdPersonCharacter* motor = root.GetComponent<ThirdPersonCharacter>();
+  return motor ? *motor : root.AddComponent<ThirdPersonCharacter>();
 }
 
 }  // namespace sky

@@ -21,6 +21,7 @@
 namespace sky {
 
 class Animator;
+class GameObject;
 class Rigidbody;
 class CapsuleCollider;
 
@@ -88,5 +89,11 @@ class ThirdPersonCharacter : public Component {
   Vec3 capsuleCenter_{0, 0.9f, 0};
   float lastGaitTime_ = -1;  // the "Grounded" state's normalized time last frame; < 0: not walking
 };
+
+// Puts a character's body on `root`: a Rigidbody (mass in kilograms, rotation frozen), a
+// capsule `height` tall and `radius` round standing on the root's origin, and the motor.
+// Returns the motor.
+ThirdPersonCharacter& AddThirdPersonCharacter(GameObject& root, float height = 1.8f, float radius = 0.3f,
+                                              float mass = 70.0f);
 
 }  // namespace sky

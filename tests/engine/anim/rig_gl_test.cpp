@@ -12,6 +12,7 @@
 #include "content/models/character_rig.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
+#include "engine/motor/head_look.h"
 #include "engine/render/light.h"
 #include "tests/engine/render/xvfb_display.h"
 #include "tests/engine/render_scene/render_scene_fixture.h"
@@ -156,6 +157,27 @@ TEST_F(RigGl, GymDrivingAndDeathPoses) {
   EXPECT_LT(s[4].top, s[2].top - 20);
   // Pressing the weight overhead reaches higher than curling.
   EXPECT_GT(s[1].top, s[0].top + 10);
+}
+
+TEST_F(RigGl, HeadLookTurnsHeadsTowardsTheirTargets) {
+  // Three people facing the camera look to their right, up, and to their left.
+  std::vector<GameObject*> people;
+  const float xs[] = {-1.6f, 0, 1.6f};
+  const Vec3 targets[] = {{-6, 1.6f, 0}, {0, 6, -3}, {6, 1.6f, 0}};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& person = Make("looker", {xs[i], 0, 0});
+    person.transform().setEulerAngles({0, 180, 0});
+    content::BuildRiggedCharacter(person, i + 2);
+    person.GetComponent<HeadLookController>()->SetTarget(targets[i]);
+    people.push_back(&person);
+  }
+  for (int frame = 0; frame < 90; ++frame) Frame();
+  const char* dir = std::getenv("SKYLINE_RIG_SHOTS");
+  EXPECT_TRUE(renderer->WriteScreenshot((dir && *dir ? std::string(dir) + "/" : ::testing::TempDir()) + "rig_head_look.png"));
+  auto headForward = [&](int i) { return people[i]->GetComponent<HumanoidRig>()->bone(HumanBone::Head)->transform().forward(); };
+  EXPECT_LT(headForward(0).x, -0.5f);  // towards -x: their right, facing the camera
+  EXPECT_GT(headForward(1).y, 0.4f);
+  EXPECT_GT(headForward(2).x, 0.5f);
 }
 
 }  // namespace

@@ -71,15 +71,11 @@ class MotorTest : public ::testing::Test {
   ThirdPersonCharacter& MakeCharacter(Vec3 at = {}) {
     GameObject& o = scene.CreateObject("player");
     o.transform().setPosition(at);
-    body = &o.AddComponent<Rigidbody>();
-    body->setMass(70);
-    capsule = &o.AddComponent<CapsuleCollider>();
-    capsule->setHeight(1.8f);
-    capsule->setRadius(0.3f);
-    capsule->setCenter({0, 0.9f, 0});
     animator = &o.AddComponent<Animator>();
     animator->SetController(MotorController());
-    motor = &o.AddComponent<ThirdPersonCharacter>();
+    motor = &AddThirdPersonCharacter(o);
+    body = o.GetComponent<Rigidbody>();
+    capsule = o.GetComponent<CapsuleCollider>();
     driver = &o.AddComponent<Driver>();
     driver->motor = motor;
     return *motor;
