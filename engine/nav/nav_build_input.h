@@ -30,11 +30,17 @@ struct NavBuildSettings {
   // its own, so memory stays bounded and work spreads over the workers.
   int tileSize = 128;  // cells per tile side, 16..1024
 
+  // How walkable voxels are cut into regions before they become polygons: watershed
+  // gives the best polygons; monotone builds in about 60% of the time with long thin
+  // polygons. (Recast's layer partition is left out: ours merges areas across roads.)
+  enum class Partition { Watershed, Monotone };
+  Partition partition = Partition::Watershed;
+
   // Polygon shaping.
   float minRegionArea = 4.0f;     // square metres: smaller islands are dropped
   float mergeRegionArea = 25.0f;  // square metres: smaller regions merge into neighbours
   float maxEdgeLength = 12.0f;    // metres along a border before it is split
-  float maxEdgeError = 1.3f;      // cells a simplified border may stray from the voxels
+  float maxEdgeError = 0.8f;      // cells a border may stray from the voxels (corners keep the radius)
   float detailSampleDistance = 1.5f;   // metres between height samples of the detail mesh
   float detailSampleMaxError = 0.15f;  // metres the detail mesh may stray from the ground
 

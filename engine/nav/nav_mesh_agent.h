@@ -104,11 +104,13 @@ class NavMeshAgent : public Component {
   // State the system keeps up to date.
   NavSystem* system_ = nullptr;  // set while joined
   int crowdIndex_ = -1;          // slot in the crowd, -1 when not placed
+  int filterSlot_ = 0;           // the crowd's filter for areaMask_
   bool onMesh_ = false;
   bool pending_ = false;         // a destination waits for placement
   bool hasDestination_ = false;  // a path was asked for and not reset
   bool holding_ = false;         // stopped at the end of its path
   bool warnedDisabled_ = false;
+  float brakedSpeed_ = -1;       // the speed the crowd was last given, metres per second
   NavPathStatus pathStatus_ = NavPathStatus::Invalid;
   Vec3 requested_;        // the point asked for, metres
   Vec3 destination_;      // the path's end on the mesh, metres
@@ -116,7 +118,9 @@ class NavMeshAgent : public Component {
   Vec3 lastWritten_;      // the object position the agent last wrote
   Vec3 desiredVelocity_;  // metres per second
   Vec3 velocity_;         // metres per second
-  float remaining_ = 0;   // metres, refreshed each step while it has a path
+  // remainingDistance is worked out once between moves.
+  mutable float remainingCache_ = 0;  // metres
+  mutable bool remainingValid_ = false;
 };
 
 }  // namespace sky

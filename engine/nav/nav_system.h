@@ -18,6 +18,7 @@ namespace sky {
 
 class NavMeshAgent;
 class NavMeshObstacle;
+class NavCrowd;
 
 class NavSystem : public SceneSystem {
  public:
@@ -47,7 +48,6 @@ class NavSystem : public SceneSystem {
  private:
   friend class NavMeshAgent;
   friend class NavMeshObstacle;
-  struct Crowd;
 
   void Join(NavMeshAgent& agent);
   void Leave(NavMeshAgent& agent);
@@ -55,18 +55,20 @@ class NavSystem : public SceneSystem {
   void Leave(NavMeshObstacle& obstacle);
   bool Place(NavMeshAgent& agent, Vec3 position);
   void Unplace(NavMeshAgent& agent);
-  bool Plan(NavMeshAgent& agent);
+  bool Plan(NavMeshAgent& agent, Vec3 target);
   bool Warp(NavMeshAgent& agent, Vec3 position);
   void ResetPath(NavMeshAgent& agent);
   void RefreshParams(NavMeshAgent& agent);
   void PlaceObstacle(NavMeshObstacle& obstacle);
-  void StepAgent(NavMeshAgent& agent, float step);
-  void TakeOverMovedObject(NavMeshAgent& agent);
+  void BeforeStep(NavMeshAgent& agent);
+  void AfterStep(NavMeshAgent& agent, float step);
+  void StepObstacle(NavMeshObstacle& obstacle, float step);
+  float RemainingDistance(const NavMeshAgent& agent);
 
   static NavSystem* active_;
   int maxAgents_;
   std::shared_ptr<NavMesh> mesh_;
-  std::unique_ptr<Crowd> crowd_;
+  std::unique_ptr<NavCrowd> crowd_;
   std::vector<NavMeshAgent*> agents_;        // joined, in join order
   std::vector<NavMeshObstacle*> obstacles_;  // joined, in join order
 };
