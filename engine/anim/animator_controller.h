@@ -26,30 +26,30 @@ struct AnimatorParameter {
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorCondition {
-  std::string parameter;
+  std::string parameter{};
   ConditionMode mode = ConditionMode::If;
   float threshold = 0;
 };
 
 struct AnimatorState {
-  std::string name;
+  std::string name{};
   float length = 1.0f;  // seconds one play lasts at speed 1 (normalized time 0 -> 1)
   bool loop = true;     // loops go on past 1 (the whole part counts the loops)
   float speed = 1.0f;   // play rate of this state
   // Optional: the play rate also grows by `speedParameterScale` x |that float parameter|
   // (a gait that quickens with "Forward").
-  std::string speedParameter;
+  std::string speedParameter{};
   float speedParameterScale = 0;
   // Moves the object while the Animator's applyRootMotion is on: velocity in the object's
   // own axes (m/s) and turn rate about its up axis (degrees/s).
-  Vec3 rootVelocity;
+  Vec3 rootVelocity{};
   float rootTurnRate = 0;
 };
 
 struct AnimatorTransition {
-  std::string from;  // source state; empty: from any state (checked before the state's own)
-  std::string to;
-  std::vector<AnimatorCondition> conditions;  // all must hold
+  std::string from{};  // source state; empty: from any state (checked before the state's own)
+  std::string to{};
+  std::vector<AnimatorCondition> conditions{};  // all must hold
   bool hasExitTime = false;                   // also wait for the source's normalized time
   float exitTime = 1.0f;                      // ... to reach this
   float duration = 0.15f;                     // cross-fade of the pose, seconds
@@ -58,9 +58,9 @@ struct AnimatorTransition {
 
 // Calls a handler by name when a state's normalized time passes `time` (each loop).
 struct AnimationEvent {
-  std::string state;
+  std::string state{};
   float time = 0;            // normalized time within one play, 0..1
-  std::string functionName;  // the handler: a named message to the Animator's object
+  std::string functionName{};  // the handler: a named message to the Animator's object
 };
 
 struct AnimatorController {
