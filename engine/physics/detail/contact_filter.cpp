@@ -59,6 +59,22 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadpha
   return ActorsMayInteract(*a, *b);
 }
 
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (pair.m_algorithm) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const Actor* aa = ActorOf(a);
+    const Actor* ab = ActorOf(b);
+    if (aa && ab && (aa->trigger() || ab->trigger())) {
+      static btManifoldArray manifolds;
+      manifolds.resizeNoInitialize(0);
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool ChildShapesMayInteract(const btCollisionShape* a, const btCollisionShape* b) {
   const auto* ca = static_cast<const Collider*>(a->getUserPointer());
   const auto* cb = static_cast<const Collider*>(b->getUserPointer());

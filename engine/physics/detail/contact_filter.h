@@ -37,6 +37,11 @@ class BroadphaseFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// The dispatcher's near callback: pairs with a trigger volume start each step without the
+// points of earlier steps (persistent points can linger inside a volume the shape has left),
+// so a trigger overlaps exactly while this step's closest points say so.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 // For Bullet's compound algorithms: may these two shapes (one of them inside a compound) touch?
 bool ChildShapesMayInteract(const btCollisionShape* a, const btCollisionShape* b);
 

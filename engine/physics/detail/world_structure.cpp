@@ -68,6 +68,7 @@ float DampingFor(float drag, float step) {
 World::World() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), &stepIndex_);
+  dispatcher_->setNearCallback(&NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&broadphaseFilter_);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

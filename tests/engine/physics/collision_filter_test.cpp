@@ -1,0 +1,1 @@
+#include "tests/engine/physics/physics_fixture.h"

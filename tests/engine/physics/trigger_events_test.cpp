@@ -1,0 +1,206 @@
+// Trigger volumes: moving body-less volumes, trigger against trigger, shapes leaving the
+// world mid-overlap, events reaching the body's object, disabled receivers.
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace sky::test {
+namespace {
+
+// Moves its object along x by `speed` metres every physics step (an animated arm).
+class Sweeper : public Component {
+ public:
+  explicit Sweeper(float speed) : speed_(speed) {}
+  void FixedUpdate() override { transform().Translate({speed_, 0, 0}, Space::World); }
+
+ private:
+  float speed_;
+};
+
+// "enter stay*N exit" for the lines of one receiver about one other object.
+std::string Pattern(const EventJournal& j, const std::string& receiver, const std::string& other) {
+  std::string out;
+  int stays = 0;
+  auto flush = [&] {
+    if (stays) out += " stay*" + std::to_string(stays);
+    stays = 0;
+  };
+  for (const auto& l : j.lines) {
+    if (l.rfind(receiver + " ", 0) != 0 || l.substr(l.rfind(' ') + 1) != other) continue;
+    if (l.find("-stay ") != std::string::npos) {
+      ++stays;
+      continue;
+    }
+    flush();
+    out += l.find("-enter ") != std::string::npos ? " enter" : " exit";
+  }
+  flush();
+  return out.empty() ? out : out.substr(1);
+}
+
+class TriggerEventsTest : public PhysicsTest {};
+
+TEST_F(TriggerEventsTest, FistWithoutBodySweepsThroughAStaticVolumeAndABody) {
+  // The fist rides on an arm moved by the game, 0.1 m a step from x = -5.
+  GameObject& arm = Make("arm", {-5, 1, 0});
+  arm.AddComponent<Sweeper>(0.1f);
+  GameObject& fist = Make("fist", {}, &arm.transform());
+  AddSphere(fist, 0.25f, true);
+  Log(fist);
+  GameObject& zone = Make("zone", {-2, 1, 0});
+  AddBox(zone, {1, 1, 1}, true);
+  Log(zone);
+  Rigidbody& dummy = Ball("dummy", {2, 1, 0});
+  dummy.setUseGravity(false);
+  Log(dummy.gameObject());
+
+  Step(100);
+  // Overlapping the zone while x is in (-2.75, -1.25): steps 23..37; the dummy: 63..77.
+  EXPECT_EQ(Pattern(journal, "fist", "zone"), "enter stay*14 exit");
+  EXPECT_EQ(Pattern(journal, "zone", "fist"), "enter stay*14 exit");
+  EXPECT_EQ(Pattern(journal, "fist", "dummy"), "enter stay*14 exit");
+  EXPECT_EQ(Pattern(journal, "dummy", "fist"), "enter stay*14 exit");
+  EXPECT_EQ(journal.lines.size(), 4u * 16u);
+  // The zone's events all come before the dummy's, and the volume never pushed the dummy.
+  EXPECT_EQ(journal.lines.front(), "fist trigger-enter zone");
+  EXPECT_EQ(journal.lines.back(), "dummy trigger-exit fist");
+  EXPECT_NEAR(dummy.transform().position().x, 2, 1e-5f);
+}
+
+TEST_F(TriggerEventsTest, TriggersMeetTriggersAndStayAtRest) {
+  GameObject& a = Make("a", {0, 0, 0});
+  AddBox(a, {2, 2, 2}, true);
+  Log(a);
+  GameObject& b = Make("b", {0.5f, 0, 0});
+  AddSphere(b, 0.5f, true);
+  Log(b);
+  // A body asleep inside a volume stays too.
+  Ground({20, 1, 20}, {0, -1.5f, 0});
+  Rigidbody& ball = Ball("ball", {0, -0.5f, 0});
+  Step(200);
+  EXPECT_TRUE(ball.IsSleeping());
+  EXPECT_EQ(Pattern(journal, "a", "b"), "enter stay*199");
+  EXPECT_EQ(Pattern(journal, "b", "a"), "enter stay*199");
+  EXPECT_EQ(Pattern(journal, "a", "ball"), "enter stay*199");
+  EXPECT_EQ(Pattern(journal, "a", "ground"), "");  // the volume's floor lies below it
+}
+
+TEST_F(TriggerEventsTest, ShapesLeavingTheWorldSendNoExit) {
+  // Destruction takes effect at the end of the next frame, which still sees the pair.
+  struct Case {
+    const char* how;
+    void (*leave)(Scene&, GameObject& zone, GameObject& ball);
+    void (*back)(GameObject& zone, GameObject& ball);  // null: gone for good
+    const char* after;
+  };
+  const Case cases[] = {
+      {"zone shape disabled", [](Scene&, GameObject& z, GameObject&) { z.GetComponent<Collider>()->setEnabled(false); },
+       [](GameObject& z, GameObject&) { z.GetComponent<Collider>()->setEnabled(true); }, "enter stay*2"},
+      {"ball hidden", [](Scene&, GameObject&, GameObject& b) { b.SetActive(false); },
+       [](GameObject&, GameObject& b) { b.SetActive(true); }, "enter stay*2"},
+      {"ball destroyed", [](Scene& s, GameObject&, GameObject& b) { s.Destroy(b); }, nullptr, "enter stay*3"},
+      {"zone destroyed", [](Scene& s, GameObject& z, GameObject&) { s.Destroy(z); }, nullptr, "enter stay*3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    journal.lines.clear();
+    GameObject& zone = Make("zone", {0, 0, 0});
+    AddBox(zone, {2, 2, 2}, true);
+    Log(zone);
+    Rigidbody& ball = Ball("ball", {0, 0, 0});
+    ball.setUseGravity(false);
+    Log(ball.gameObject());
+    Step(3);
+    EXPECT_EQ(Pattern(journal, "zone", "ball"), "enter stay*2");
+    Ref<GameObject> zoneRef(&zone), ballRef(&ball.gameObject());
+    c.leave(*scene, zone, ball.gameObject());
+    Step(5);
+    EXPECT_EQ(Pattern(journal, "zone", "ball"), c.after);
+    EXPECT_EQ(Pattern(journal, "ball", "zone"), c.after);
+    if (c.back) {
+      c.back(zone, *ballRef);
+      Step(2);
+      EXPECT_EQ(Pattern(journal, "zone", "ball"), "enter stay*2 enter stay*1");
+    }
+    Step();  // a destroy asked for above takes effect now
+    if (zoneRef) scene->Destroy(*zoneRef);
+    if (ballRef) scene->Destroy(*ballRef);
+    Step();
+  }
+}
+
+// A mission point that switches its volume off when something arrives.
+class FireOnce : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override {
+    ++fired;
+    GetComponent<Collider>()->setEnabled(false);
+  }
+  int fired = 0;
+};
+
+TEST_F(TriggerEventsTest, DisablingAVolumeInsideItsHandlerStopsItsEventsAtOnce) {
+  // Two bodies arrive in the same step; the point fires once and the second never hears of it.
+  GameObject& point = Make("point", {0, 0, 0});
+  AddBox(point, {2, 2, 2}, true);
+  auto& fire = point.AddComponent<FireOnce>();
+  Log(point);  // after FireOnce on the same object: it never gets the call
+  Rigidbody& first = Ball("first", {-0.4f, 0, 0}, 0.3f);
+  first.setUseGravity(false);
+  Log(first.gameObject());
+  Rigidbody& second = Ball("second", {0.6f, 0, 0}, 0.2f);
+  second.setUseGravity(false);
+  Log(second.gameObject());
+  Step(5);
+  EXPECT_EQ(fire.fired, 1);
+  EXPECT_TRUE(journal.lines.empty()) << journal.lines.front();
+}
+
+TEST_F(TriggerEventsTest, EventsReachTheBodysObjectFromAChildShape) {
+  // A car body with a trigger on a child; the player volume stands still.
+  GameObject& car = Make("car", {0, 0, 0});
+  Rigidbody& body = car.AddComponent<Rigidbody>();
+  body.setUseGravity(false);
+  Log(car, "car");
+  GameObject& sensor = Make("sensor", {0, 0, 2}, &car.transform());
+  AddBox(sensor, {1, 1, 1}, true);
+  Log(sensor, "sensor");
+  GameObject& hull = Make("hull", {}, &car.transform());
+  AddBox(hull, {1, 1, 3});
+  GameObject& player = Make("Player", {0, 0, 2.2f});
+  AddSphere(player, 0.3f, true);
+  Log(player);
+  Step(2);
+  EXPECT_EQ(Pattern(journal, "sensor", "Player"), "enter stay*1");
+  EXPECT_EQ(Pattern(journal, "car", "Player"), "enter stay*1");
+  EXPECT_EQ(Pattern(journal, "Player", "sensor"), "enter stay*1");
+  EXPECT_EQ(sensor.GetComponent<Collider>()->attachedRigidbody(), &body);
+  // The player volume overlaps only the sensor, not the hull of the same body.
+  EXPECT_EQ(Pattern(journal, "Player", "hull"), "");
+}
+
+TEST_F(TriggerEventsTest, DisabledComponentsStillReceive) {
+  GameObject& zone = Make("zone");
+  AddBox(zone, {2, 2, 2}, true);
+  EventLog& log = Log(zone);
+  log.setEnabled(false);
+  Rigidbody& ball = Ball("ball", {});
+  ball.setUseGravity(false);
+  Step(2);
+  EXPECT_EQ(Pattern(journal, "zone", "ball"), "enter stay*1");
+}
+
+TEST_F(TriggerEventsTest, VolumeFollowsAKinematicBodyMovedByItsTransform) {
+  // A camera volume on a kinematic rig placed by the game every step.
+  GameObject& rig = Make("rig", {-3, 0, 0});
+  rig.AddComponent<Rigidbody>().setIsKinematic(true);
+  rig.AddComponent<Sweeper>(0.5f);
+  AddSphere(rig, 0.5f, true);
+  Log(rig);
+  GameObject& post = Make("post", {0, 0, 0});
+  AddBox(post, {0.2f, 3, 0.2f});
+  Step(14);
+  // Overlaps while |x| < 0.6: x = -3 + 0.5 s for s = 5..7.
+  EXPECT_EQ(Pattern(journal, "rig", "post"), "enter stay*2 exit");
+}
+
+}  // namespace
+}  // namespace sky::test
