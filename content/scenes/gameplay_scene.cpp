@@ -74,6 +74,7 @@ void BuildGameplay(Scene& scene) {
   lens.fieldOfView = 55.0f;
   lens.farClip = 1500.0f;
   mainCamera.AddComponent<AudioListener>();
+  AddPlayerCamera(mainCamera);
   GameObject& vehicleCameraObject = scene.CreateObject("VehicleCamera", &cameraRoot.transform());
   auto& vehicleCamera = vehicleCameraObject.AddComponent<game::VehicleCamera>();
   for (int view = 1; view <= 2; ++view) {

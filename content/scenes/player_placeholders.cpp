@@ -1,12 +1,29 @@
 #include "content/scenes/player_placeholders.h"
 
+#include <cstdint>
 #include <string>
 
-#include "engine/scene/game_object.h"
+#include "content/city/city_layers.h"
+#include "content/models/character_rig.h"
 #include "content/models/models.h"
+#include "content/scenes/game_sounds.h"
+#include "content/sounds/sound_bank.h"
+#include "engine/audio/audio_source.h"
+#include "engine/motor/third_person_character.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/texture.h"
+#include "engine/ui/widget_factory.h"
+#include "game/camera/player_camera.h"
 #include "game/core/arrow_manager.h"
+#include "game/core/global_constant.h"
+#include "game/player/fight_controller.h"
+#include "game/player/third_person_user_control.h"
 
 namespace sky::content {
 
@@ -14,35 +31,168 @@ namespace {
 
 // The arrow floats above the character's head.
 constexpr Vec3 kArrowOffset{0, 2.3f, 0};
+constexpr float kBodyMass = 70.0f;       // kilograms
+constexpr float kCapsuleRadius = 0.3f;   // metres
+constexpr float kStrikeRadius = 0.12f;   // fist and foot volumes, metres
+// Hands sit at the end of the lower arm, feet at the toe end of the foot bone (bone space).
+constexpr Vec3 kHandOffset{0, -0.29f, 0.005f};
+constexpr Vec3 kToeOffset{0, -0.05f, 0.12f};
 
 struct CharacterShape {
   const char* templateName;
-  const char* model;
-  float height;  // metres; the model is 1.8 m tall
+  int outfit;    // the rigged person's outfit
+  float height;  // metres
 };
 
 constexpr CharacterShape kCharacters[] = {
-    {"PlayerCharacter0", "character0", 1.8f},
-    {"PlayerCharacter1", "character1", 1.9f},
+    {"PlayerCharacter0", 0, 1.8f},
+    {"PlayerCharacter1", 1, 1.9f},
 };
+
+// The guns the player can hold, by gun index; the gun work gives each its launcher.
+struct GunModel {
+  const char* name;
+  Vec3 size;      // metres; the barrel runs along the hand's -y (along the arm)
+  Colour colour;
+};
+constexpr GunModel kGuns[] = {
+    {"Pistol", {0.04f, 0.2f, 0.1f}, {0.12f, 0.12f, 0.13f}},
+    {"Rifle", {0.05f, 0.75f, 0.12f}, {0.20f, 0.16f, 0.10f}},
+    {"Shotgun", {0.06f, 0.65f, 0.1f}, {0.30f, 0.22f, 0.14f}},
+    {"RocketLauncher", {0.14f, 0.9f, 0.14f}, {0.22f, 0.30f, 0.20f}},
+};
+constexpr float kMuzzleFireRate = 0.1f;  // seconds between two flashes
+
+GameObject& Piece(Scene& scene, const std::string& name, Transform& parent, Vec3 localPosition) {
+  GameObject& piece = scene.CreateObject(name, &parent);
+  piece.transform().setLocalPosition(localPosition);
+  return piece;
+}
+
+void AddBox(GameObject& object, Vec3 size, Colour colour) {
+  object.transform().setLocalScale(size);
+  Model box = GetModel("box");
+  object.AddComponent<MeshRenderer>(box.mesh, box.material, colour);
+}
+
+// A fist or foot: a small trigger the AI's volumes feel while the hit window is open.
+void AddStrikeVolume(Scene& scene, const char* name, GameObject* bone, Vec3 offset) {
+  if (!bone) return;
+  GameObject& organ = Piece(scene, name, bone->transform(), offset);
+  organ.setTag("fightingOrgan");
+  auto& volume = organ.AddComponent<SphereCollider>();
+  volume.setIsTrigger(true);
+  volume.setRadius(kStrikeRadius);
+}
+
+// Hidden gun models in the right hand, each with its hidden muzzle flash at the barrel.
+void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& control) {
+  if (!hand) return;
+  GameObject& grip = Piece(scene, "GunHolder", hand->transform(), kHandOffset);
+  for (const GunModel& gun : kGuns) {
+    GameObject& model = Piece(scene, gun.name, grip.transform(), {0, -gun.size.y * 0.35f, 0.03f});
+    GameObject& shape = Piece(scene, "Shape", model.transform(), {});
+    AddBox(shape, gun.size, gun.colour);
+    GameObject& flash = Piece(scene, "MuzzleFlash", model.transform(), {0, -gun.size.y * 0.55f, 0});
+    AddBox(flash, {0.09f, 0.09f, 0.09f}, {1.0f, 0.82f, 0.3f});
+    flash.SetActive(false);
+    model.SetActive(false);
+    control.GunsObjects.push_back(&model);
+    control.firMuzzules.push_back({&flash, kMuzzleFireRate});
+  }
+}
+
+void SetLayerBelow(Transform& t, int layer) {
+  t.gameObject().setLayer(layer);
+  for (Transform* child : t.children()) SetLayerBelow(*child, layer);
+}
 
 void BuildCharacter(GameObject& root, const CharacterShape& shape) {
   root.setTag("Player");
   Scene& scene = root.scene();
-  // The first child is the body (enemy shots aim at the first child).
-  GameObject& body = scene.CreateObject("Body", &root.transform());
-  body.transform().setLocalScale(Vec3::one() * (shape.height / 1.8f));
-  Model model = GetModel(shape.model);
-  body.AddComponent<MeshRenderer>(model.mesh, model.material);
+  // First, so the body ("Body", the hips) is the root's first child: enemy shots and blood
+  // aim at the first child.
+  HumanoidRig& rig = BuildRiggedCharacter(root, shape.outfit, shape.height);
 
-  GameObject& pivot = scene.CreateObject("DirectionArrow", &root.transform());
-  pivot.transform().setLocalPosition(kArrowOffset);
+  auto& body = root.AddComponent<Rigidbody>();
+  body.setMass(kBodyMass);
+  body.setFreezeRotation(true);
+  auto& capsule = root.AddComponent<CapsuleCollider>();
+  capsule.setRadius(kCapsuleRadius);
+  capsule.setHeight(shape.height);
+  capsule.setCenter({0, shape.height * 0.5f, 0});
+  root.AddComponent<ThirdPersonCharacter>();
+  root.AddComponent<AudioSource>();  // the strike sounds
+
+  auto& control = root.AddComponent<game::ThirdPersonUserControl>();
+  control.fastSpeed = 1.8f;
+  control.normalSpeed = 1.0f;
+  auto& fight = root.AddComponent<game::FightController>();
+  const SoundBank& sounds = GameSounds();
+  fight.punchSound = {sounds.Get("punch_1"), sounds.Get("punch_2")};
+  fight.kickSound = {sounds.Get("kick")};
+
+  using B = HumanBone;
+  AddStrikeVolume(scene, "LeftFist", rig.bone(B::LeftLowerArm), kHandOffset);
+  AddStrikeVolume(scene, "RightFist", rig.bone(B::RightLowerArm), kHandOffset);
+  AddStrikeVolume(scene, "LeftFootStrike", rig.bone(B::LeftFoot), kToeOffset);
+  AddStrikeVolume(scene, "RightFootStrike", rig.bone(B::RightFoot), kToeOffset);
+  AddGuns(scene, rig.bone(B::RightLowerArm), control);
+
+  GameObject& pivot = Piece(scene, "DirectionArrow", root.transform(), kArrowOffset);
   GameObject& arrow = scene.CreateObject("Arrow", &pivot.transform());
   arrow.SetActive(false);  // shown by the arrow when it starts
   Model arrowModel = GetModel("arrow");
   arrow.AddComponent<MeshRenderer>(arrowModel.mesh, arrowModel.material);
   auto& manager = pivot.AddComponent<game::ArrowManager>();
   manager.arrow = &arrow;
+
+  SetLayerBelow(root.transform(), layers::kIgnoreRaycast);
+
+  // Until the HUD's stamina bar (which starts full) feeds the shared stamina every frame,
+  // a fresh player starts with full stamina.
+  game::GlobalConstant::playerStamina = 100.0f;
+}
+
+// A crosshair: four ticks around a gap and a centre dot, in `ink` with a dark rim.
+TexturePtr MakeCrosshair(Colour ink) {
+  constexpr int kSize = 32;
+  constexpr int kCentre = kSize / 2;
+  std::vector<uint8_t> rgba(kSize * kSize * 4, 0);
+  auto inkAt = [](int x, int y) {
+    const int dx = x - kCentre, dy = y - kCentre;
+    const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    const bool tick = (ax <= 1 && ay >= 5 && ay <= 13) || (ay <= 1 && ax >= 5 && ax <= 13);
+    const bool dot = ax <= 1 && ay <= 1;
+    return tick || dot;
+  };
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      bool rim = false;
+      for (int oy = -1; oy <= 1 && !rim; ++oy)
+        for (int ox = -1; ox <= 1 && !rim; ++ox) rim = inkAt(x + ox, y + oy);
+      uint8_t* p = &rgba[static_cast<size_t>((y * kSize + x) * 4)];
+      if (inkAt(x, y)) {
+        p[0] = static_cast<uint8_t>(ink.r * 255);
+        p[1] = static_cast<uint8_t>(ink.g * 255);
+        p[2] = static_cast<uint8_t>(ink.b * 255);
+        p[3] = 255;
+      } else if (rim) {
+        p[3] = 140;  // a dark rim keeps the ticks visible on bright walls
+      }
+    }
+  return Texture2D::FromPixels(kSize, kSize, std::move(rgba));
+}
+
+// The underwater overlay: a screen-wide blue tint on its own canvas, hidden until the
+// camera's volume is in water.
+GameObject& MakeWaterOverlay(Scene& scene, Transform& parent) {
+  Canvas& canvas = ui::CreateCanvas(scene, "WaterOverlay", -10);
+  canvas.transform().SetParent(&parent);
+  Image& tint = ui::CreateImage(canvas.gameObject(), "WaterImage", Colour{0.05f, 0.28f, 0.42f, 0.45f});
+  ui::RectOf(tint.gameObject()).Stretch();
+  canvas.gameObject().SetActive(false);
+  return canvas.gameObject();
 }
 
 }  // namespace
@@ -52,6 +202,25 @@ std::vector<const Template*> RegisterPlayerPlaceholders() {
   for (const CharacterShape& shape : kCharacters)
     out.push_back(templates::Register(shape.templateName, [&shape](GameObject& root) { BuildCharacter(root, shape); }));
   return out;
+}
+
+void AddPlayerCamera(GameObject& mainCamera) {
+  Scene& scene = mainCamera.scene();
+  auto& orbit = mainCamera.AddComponent<game::PlayerCamera>();
+  orbit.cameraDistance = 3.0f;
+  orbit.targetOffset = {0, 1.6f, 0};
+  // Over the right shoulder while firing.
+  orbit.ShotingCameraDistanc = 1.7f;
+  orbit.ShootingtargetOffset = {0.45f, 1.6f, 0};
+  // Buildings and walls block the view; people, props and vehicles passing between do not.
+  orbit.lineOfSightMask = city::kLineOfSightMask;
+  orbit.crosshairImage = MakeCrosshair(Colour::white());
+  orbit.crosshairImage2 = MakeCrosshair(Colour{0.95f, 0.2f, 0.15f, 1});
+  orbit.waterImage = &MakeWaterOverlay(scene, mainCamera.transform());
+  // The camera's own volume, to feel water and pools.
+  auto& volume = mainCamera.AddComponent<SphereCollider>();
+  volume.setIsTrigger(true);
+  volume.setRadius(0.25f);
 }
 
 }  // namespace sky::content

@@ -1,0 +1,171 @@
+#include "game/camera/player_camera.h"
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_queries.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/time/time.h"
+#include "engine/ui/gui.h"
+#include "game/core/global_constant.h"
+#include "game/core/status_in_game.h"
+#include "game/core/weapon_system.h"
+#include "game/player/control_scheme.h"
+
+namespace sky::game {
+
+namespace {
+
+// Look input scale: degrees per frame per unit of input and unit of speed.
+constexpr float kLookScale = 0.02f;
+// The sway follows the look deltas divided by this, within these bounds (metres).
+constexpr float kSwayDivisor = 5.0f;
+constexpr float kSwaySmoothTime = 0.1f;
+constexpr float kSwaySideLimit = 0.4f;
+constexpr float kSwayUpLimit = 0.2f;
+// Looking up brings the camera in by the pitch over this many degrees per metre.
+constexpr float kPitchPullIn = 30.0f;
+constexpr float kDistanceSmoothTime = 0.2f;
+// The camera sits this far in front of the pulled-in point, metres (camera space z).
+constexpr float kForwardNudge = 0.1f;
+
+bool IsWater(const Collider& other) { return other.CompareTag("water") || other.CompareTag("pool"); }
+
+bool IsPerson(const GameObject& object) { return object.CompareTag("Human") || object.CompareTag("staticEnemy"); }
+
+}  // namespace
+
+void PlayerCamera::Start() {
+  GlobalConstant::isPause = false;
+  temp_CameraDistance = cameraDistance;
+  temp_offset = targetOffset;
+  target = scene().FindWithTag("Player");
+  Input::setCursorVisible(visibleMouseCursor);
+  const Vec3 angles = transform().eulerAngles();
+  x = angles.y;
+  // Read as a signed angle, so a view tilted slightly up starts slightly up instead of
+  // reading 350 degrees and snapping to the lower limit's opposite.
+  y = DeltaAngle(0.0f, angles.x);
+}
+
+void PlayerCamera::LateUpdate() {
+  GameObject* player = target.get();
+  if (GlobalConstant::isGameOver || GlobalConstant::isPause || !player) return;
+  const float dt = Time::deltaTime();
+
+  if (GlobalConstant::shootPos) {
+    CameraShootingPos();
+  } else {
+    CameraNormalPos();
+  }
+  if (!GlobalConstant::isGuidePanel) ReadLookInput();
+  DrawLine();
+  ClampPitch();
+
+  distance = SmoothDamp(distance, cameraDistance + Clamp(y / kPitchPullIn, -100.0f, 0.0f), distanceVelocity,
+                        kDistanceSmoothTime, dt);
+  xSmooth = SmoothDamp(xSmooth, x, xVelocity, smoothTime, dt);
+  ySmooth = SmoothDamp(ySmooth, y, yVelocity, smoothTime, dt);
+  rotation = Quat::Euler(ySmooth, xSmooth, 0);
+
+  Transform& self = transform();
+  const Vec3 sway = self.right() * Clamp(xSmooth2, -kSwaySideLimit, kSwaySideLimit) +
+                    Vec3::up() * (targetOffset.y - Clamp(ySmooth2, -kSwayUpLimit, kSwayUpLimit));
+  // The sway keeps its own smoothing state: sharing the position's makes the two fight,
+  // so a running player outruns the camera by metres and the look point drifts ahead.
+  targetPos = SmoothDamp(targetPos, sway, swayVelocity, smoothRotate, dt);
+
+  const Vec3 back = rotation * Vec3::back();
+  const Vec3 lookPoint = player->transform().position() + targetPos;
+  const float free = AdjustLineOfSight(lookPoint, back);
+
+  self.setRotation(rotation);
+  const Vec3 wanted = lookPoint + self.TransformDirection({targetOffset.x, 0, kForwardNudge}) + back * free;
+  self.setPosition(SmoothDamp(self.position(), wanted, posVelocity, smoothTime, dt));
+}
+
+void PlayerCamera::ReadLookInput() {
+  const ControlMode mode = CurrentControlMode();
+  if (mode != ControlMode::touch && mode != ControlMode::simple) return;
+  const float lookX = Input::GetAxis("Mouse X");
+  const float lookY = Input::GetAxis("Mouse Y");
+  x += lookX * xSpeed * kLookScale;
+  y -= lookY * ySpeed * kLookScale;
+  if (mode == ControlMode::simple) {
+    const float dt = Time::deltaTime();
+    xSmooth2 = SmoothDamp(xSmooth2, lookX / kSwayDivisor, xSmooth2Velocity, kSwaySmoothTime, dt);
+    ySmooth2 = SmoothDamp(ySmooth2, lookY / kSwayDivisor, ySmooth2Velocity, kSwaySmoothTime, dt);
+  }
+}
+
+void PlayerCamera::ClampPitch() {
+  if (y < -360) y += 360;
+  if (y > 360) y -= 360;
+  y = Clamp(y, yMinLimit, yMaxLimit);
+}
+
+void PlayerCamera::CameraShootingPos() {
+  cameraDistance = ShotingCameraDistanc;
+  targetOffset = ShootingtargetOffset;
+}
+
+void PlayerCamera::CameraNormalPos() {
+  cameraDistance = temp_CameraDistance;
+  targetOffset = temp_offset;
+}
+
+float PlayerCamera::AdjustLineOfSight(Vec3 point, Vec3 direction) {
+  float free = distance;
+  // An empty mask blocks nothing: the camera never pulls in.
+  if (lineOfSightMask != 0)
+    if (auto hit = Physics::Raycast(point, direction, distance, lineOfSightMask)) free = hit->distance;
+  lastFreeDistance = free;
+  return free;
+}
+
+void PlayerCamera::DrawLine() {
+  const Camera* main = Camera::main();
+  const Transform& eye = main ? main->transform() : transform();
+  auto hit = Physics::Raycast(eye.position(), eye.forward(), Physics::kInfinity, layers::kDefaultRaycastLayers);
+  if (!hit) return;
+  GameObject* struck = hit->gameObject;
+  if (!struck || !IsPerson(*struck)) {
+    GlobalConstant::isFireing = false;
+    humanFront = false;
+    return;
+  }
+  log::Debug("Human on front");
+  humanFront = true;
+  if (!GlobalConstant::isFireing) return;
+  GlobalConstant::isFireing = false;
+  // BikeRiderDeathController: the bike issue marks its rider dead here.
+  if (auto* status = struck->GetComponent<StatusInGame>()) status->hp = 0;
+  Transform* anchor = struck->transform().GetChild(0);
+  if (anchor && !hiteEffect.empty() && hiteEffect[0] && WeaponSystem::Pool) {
+    GameObject* blood = WeaponSystem::Pool->Spawn(hiteEffect[0], anchor->position(), anchor->rotation());
+    if (blood) blood->transform().SetParent(&struck->transform());
+  }
+}
+
+void PlayerCamera::OnGUI() {
+  if (GlobalConstant::isGameOver || GlobalConstant::isOnGunShopingPoint || GlobalConstant::isPause ||
+      GlobalConstant::isguide || GlobalConstant::isSucess)
+    return;
+  if (!crosshairImage) return;
+  const int w = crosshairImage->width(), h = crosshairImage->height();
+  const Rect rect(static_cast<float>(gui::screenWidth() / 2 - w / 2), static_cast<float>(gui::screenHeight() / 2 - h / 2),
+                  static_cast<float>(w), static_cast<float>(h));
+  gui::DrawTexture(rect, humanFront ? crosshairImage2 : crosshairImage);
+}
+
+void PlayerCamera::OnTriggerEnter(Collider& other) {
+  if (IsWater(other) && waterImage) waterImage->SetActive(true);
+}
+
+void PlayerCamera::OnTriggerExit(Collider& other) {
+  if (IsWater(other) && waterImage) waterImage->SetActive(false);
+}
+
+}  // namespace sky::game
