@@ -61,6 +61,13 @@ void Component::CancelInvoke() { scene().Cancel(*this, nullptr); }
 void Component::CancelInvoke(const std::string& method) { scene().Cancel(*this, &method); }
 bool Component::IsInvoking(const std::string& method) const { return scene().HasScheduled(*this, method); }
 
+bool Component::CallMethod(const std::string& method) {
+  const std::function<void()>* fn = FindMethod(method);
+  if (!fn) return false;
+  (*fn)();
+  return true;
+}
+
 RoutineId Component::StartRoutine(Routine routine) { return scene().AddRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineId id) { scene().StopRoutine(*this, id); }
 void Component::StopAllRoutines() { scene().StopRoutines(*this); }

@@ -55,6 +55,8 @@ class Component {
   void CancelInvoke();                           // every pending call of this component
   void CancelInvoke(const std::string& method);  // every pending call of that method
   bool IsInvoking(const std::string& method) const;
+  // Calls a registered method now (animation events, bindings); false when there is none.
+  bool CallMethod(const std::string& method);
 
   // --- timed routines ---
   // Runs the routine at once up to its first wait; the scene resumes it from then on.
