@@ -1,6 +1,8 @@
 // Builds the navigation mesh of a 1 km x 1 km city of blocks and prints what it cost:
-// build time, polygons, tiles, memory, cache write and read times, a path across.
+// build time, polygons, tiles, memory, cache write and read times, a path across, and
+// the time a physics step takes with a crowd of wandering people.
 //   skyline_nav_build_demo [--size M] [--cell M] [--tile CELLS] [--workers N] [--cache FILE]
+//                          [--agents N]
 //                          [--partition watershed|monotone]
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_system.h"
+#include "engine/scene/scene.h"
+#include "engine/time/time.h"
 
 namespace {
 
@@ -52,6 +58,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 int main(int argc, char** argv) {
   float size = 1000;
+  int agentCount = 200;
   std::string cache = "/tmp/skyline_nav_demo.navcache";
   sky::NavBuildSettings settings;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -60,6 +67,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--tile")) settings.tileSize = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--workers")) settings.workers = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--cache")) cache = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--agents")) agentCount = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--partition"))
       settings.partition = !std::strcmp(argv[i + 1], "monotone") ? sky::NavBuildSettings::Partition::Monotone
                                                                  : sky::NavBuildSettings::Partition::Watershed;
@@ -95,5 +103,39 @@ int main(int argc, char** argv) {
   std::printf("path corner to corner: %s, %zu corners, %.0f m, %.2f ms\n",
               path.status == sky::NavPathStatus::Complete ? "complete" : "not complete", path.corners.size(),
               path.length(), Seconds(t0) * 1000);
+
+  // People wandering: each walks to a random pavement point within 200 m, then another.
+  sky::Time::Reset();
+  sky::NavSystem nav(agentCount + 8);
+  sky::Scene scene;
+  scene.AddSystem(&nav);
+  auto shared = std::make_shared<sky::NavMesh>(std::move(mesh));
+  nav.SetNavMesh(shared);
+  auto randomPoint = [&](sky::Vec3 around, float radius) {
+    const auto hit = shared->SamplePosition(around + sky::Random::InsideUnitSphere() * radius, radius, sky::kWalkableMask);
+    return hit ? hit->position : sky::Vec3::zero();
+  };
+  std::vector<sky::NavMeshAgent*> people;
+  for (int i = 0; i < agentCount; ++i) {
+    sky::GameObject& person = scene.CreateObject("person");
+    person.transform().setPosition(randomPoint({0, 0, 0}, size * 0.5f));
+    people.push_back(&person.AddComponent<sky::NavMeshAgent>());
+    people.back()->setSpeed(sky::Random::Range(1.2f, 2.0f));
+  }
+  t0 = std::chrono::steady_clock::now();
+  for (sky::NavMeshAgent* p : people) p->setDestination(randomPoint(p->transform().position(), 200));
+  const double planning = Seconds(t0);
+  const int steps = 500;
+  double stepping = 0;
+  for (int s = 0; s < steps; ++s) {
+    for (sky::NavMeshAgent* p : people)
+      if (p->remainingDistance() <= p->stoppingDistance() + 0.05f)
+        p->setDestination(randomPoint(p->transform().position(), 200));
+    t0 = std::chrono::steady_clock::now();
+    scene.Frame(sky::Time::kPhysicsStep);
+    stepping += Seconds(t0);
+  }
+  std::printf("crowd: %d people placed, first destinations planned in %.2f ms, %.3f ms per physics step\n",
+              nav.crowdCount(), planning * 1000, stepping * 1000 / steps);
   return 0;
 }

@@ -15,7 +15,9 @@ namespace sky {
 
 struct NavBuildSettings {
   // Voxel size. 0.25 m keeps doorways and gaps between parked cars open and lets a
-  // 1 km x 1 km city build in a few seconds; 0.15 m steps resolve a 0.45 m climb exactly.
+  // 1 km x 1 km city build in about a second; 0.15 m steps resolve a 0.45 m climb
+  // exactly. Mesh heights are the surfaces rounded down to whole multiples of cellHeight
+  // (world y): exact for a street at y = 0 and kerbs of 0.15 m, at most 0.15 m low else.
   float cellSize = 0.25f;    // horizontal, metres
   float cellHeight = 0.15f;  // vertical, metres
 
@@ -31,8 +33,9 @@ struct NavBuildSettings {
   int tileSize = 128;  // cells per tile side, 16..1024
 
   // How walkable voxels are cut into regions before they become polygons: watershed
-  // gives the best polygons; monotone builds in about 60% of the time with long thin
-  // polygons. (Recast's layer partition is left out: ours merges areas across roads.)
+  // gives the best polygons; monotone builds in two thirds of the time with long thin
+  // ones. (Recast's layer partition is left out: the version we link lets one region
+  // run across two area ids, so roads vanish into the pavement.)
   enum class Partition { Watershed, Monotone };
   Partition partition = Partition::Watershed;
 

@@ -19,11 +19,12 @@ bool NavCrowd::Init(NavMesh& mesh, int maxAgents) {
   avoid.adaptiveDepth = 2;
   c->setObstacleAvoidanceParams(0, &avoid);
   crowd_ = std::move(c);
-  mesh_ = mesh.impl();
+  owner_ = &mesh;
+  generation_ = mesh.impl()->generation;
   masks_.fill(0);
   masks_[0] = kAllAreas;
   usedSlots_ = 1;
-  revision_ = mesh_->revision - 1;  // refresh now
+  revision_ = mesh.impl()->revision - 1;  // refresh now
   RefreshFilters();
   return true;
 }
@@ -40,14 +41,14 @@ int NavCrowd::FilterSlot(NavAreaMask mask) {
   }
   const int slot = usedSlots_++;
   masks_[static_cast<size_t>(slot)] = mask;
-  mesh_->MakeFilter(mask, *crowd_->getEditableFilter(slot));
+  mesh().MakeFilter(mask, *crowd_->getEditableFilter(slot));
   return slot;
 }
 
 void NavCrowd::RefreshFilters() {
-  if (revision_ == mesh_->revision) return;
-  revision_ = mesh_->revision;
-  for (int i = 0; i < usedSlots_; ++i) mesh_->MakeFilter(masks_[static_cast<size_t>(i)], *crowd_->getEditableFilter(i));
+  if (revision_ == mesh().revision) return;
+  revision_ = mesh().revision;
+  for (int i = 0; i < usedSlots_; ++i) mesh().MakeFilter(masks_[static_cast<size_t>(i)], *crowd_->getEditableFilter(i));
 }
 
 }  // namespace sky

@@ -25,9 +25,12 @@ class NavCrowd {
 
   // False (with a log line) when the crowd cannot be made over `mesh`.
   bool Init(NavMesh& mesh, int maxAgents);
+  // True once the mesh it was made over got other tiles (built or loaded again, or
+  // moved away): the crowd must then be made again before it is used.
+  bool Stale() const { return !owner_->impl() || owner_->impl()->generation != generation_; }
   dtCrowd& crowd() { return *crowd_; }
-  NavMesh::Impl& mesh() { return *mesh_; }
-  dtNavMeshQuery& query() { return *mesh_->query; }
+  NavMesh::Impl& mesh() { return *owner_->impl(); }
+  dtNavMeshQuery& query() { return *owner_->impl()->query; }
 
   // The filter slot for an area mask (slot 0 accepts every area); masks beyond the
   // crowd's 16 slots share slot 0, with one warning.
@@ -42,7 +45,8 @@ class NavCrowd {
 
  private:
   std::unique_ptr<dtCrowd, DetourCrowdDeleter> crowd_;
-  NavMesh::Impl* mesh_ = nullptr;
+  NavMesh* owner_ = nullptr;
+  uint64_t generation_ = 0;
   std::array<NavAreaMask, DT_CROWD_MAX_QUERY_FILTER_TYPE> masks_{};
   int usedSlots_ = 0;
   uint32_t revision_ = 0;

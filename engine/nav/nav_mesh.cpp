@@ -20,6 +20,10 @@ float NavPath::length() const {
 
 // --- Impl ---
 
+namespace {
+std::atomic<uint64_t> nextGeneration{1};
+}  // namespace
+
 bool NavMesh::Impl::Adopt(DetourMeshPtr built, const NavBuildSettings& usedSettings) {
   DetourQueryPtr q(dtAllocNavMeshQuery());
   if (!q || dtStatusFailed(q->init(built.get(), kQueryNodes))) {
@@ -40,6 +44,7 @@ bool NavMesh::Impl::Adopt(DetourMeshPtr built, const NavBuildSettings& usedSetti
   polygons = polys;
   tiles = tileCount;
   ++revision;
+  generation = nextGeneration++;
   return true;
 }
 
@@ -49,6 +54,7 @@ void NavMesh::Impl::Clear() {
   polygons = 0;
   tiles = 0;
   ++revision;
+  generation = nextGeneration++;
 }
 
 void NavMesh::Impl::MakeFilter(NavAreaMask mask, dtQueryFilter& filter) const {

@@ -59,8 +59,8 @@ class NavMesh {
 
   // Builds the mesh, replacing what it held. False (with a log line, the mesh left as it
   // was) when the input holds nothing navigable or its settings are unusable; bad
-  // triangles are skipped with a warning. Takes about 0.7 s for a 1 km x 1 km city on
-  // eight cores (nav_build_demo prints the figures).
+  // triangles are skipped with a warning. A 1 km x 1 km city takes about 1.2 s on eight
+  // cores, 2 s on four (skyline_nav_build_demo prints the figures); load the cache instead.
   bool Build(const NavBuildInput& input);
   bool built() const;
   int polygonCount() const;

@@ -3,18 +3,20 @@
 // obstacles, and moves its object there every physics step (the agent alone moves the
 // object: it sets the position, with y on the mesh, and turns it to face its movement).
 //
-// - While enabled (and its object shown) the agent is in the crowd, placed at its
-//   object's position; disabling removes it and drops its path, enabling puts it back at
-//   the object's position. Destroying the component removes it.
-// - setDestination plans the path at once: hasPath is true and remainingDistance finite
-//   right after it returns. pathPending is true only while a destination waits for the
-//   agent to be placed on a mesh (no mesh yet, or the object is too far from it).
-// - remainingDistance is +infinity without a path; with one it is the distance along the
-//   path to its end: exact once the end is among the next four corners, otherwise the
-//   corners so far plus the straight line to the end (never more than the true length).
-// - The agent brakes so it stops within stoppingDistance of the end (remainingDistance
-//   then reads at most max(stoppingDistance, 0.05 m)) and keeps its path: hasPath stays
-//   true until ResetPath, a new destination or a disable.
+// - While enabled (and its object shown) the agent is in the crowd, placed on the mesh
+//   point nearest its object (within 2 m; farther off it waits until the object comes
+//   near); disabling removes it and drops its path, enabling puts it back at the
+//   object's position. Destroying the component removes it.
+// - setDestination plans the whole path at once: hasPath is true and remainingDistance
+//   finite right after it returns. pathPending is true only while a destination waits
+//   for the agent to be placed on a mesh (no mesh yet, or the object too far from it).
+// - remainingDistance is +infinity without a path; with one it is the length of the
+//   path left (worked out at most once per step; for a path of more than 255 polygons,
+//   the straight line stands in for the part beyond them).
+// - The agent brakes so it comes to rest within stoppingDistance of the end
+//   (remainingDistance then reads at most max(stoppingDistance, 0.05 m)) and keeps its
+//   path: hasPath stays true until ResetPath, a new destination or a disable. Pushed
+//   more than 0.5 m beyond that, it walks back.
 // - A position written to the object by someone else is taken over: a short move slides
 //   along the surface, a jump of more than 2 m is a warp (the path is planned again).
 // Main thread only.

@@ -33,8 +33,11 @@ struct NavMesh::Impl {
   NavBuildStats stats;
   int polygons = 0;
   int tiles = 0;
-  // Grows whenever the mesh or an area cost changes, so crowds refresh what they hold.
+  // Grows whenever the mesh or an area cost changes, so crowds refresh their filters.
   uint32_t revision = 0;
+  // Unique across the process for each set of tiles: a crowd made over other tiles
+  // must be made again before it touches the mesh.
+  uint64_t generation = 0;
 
   // Takes the mesh (its tiles added) and makes the query over it; false when the query
   // cannot be made.

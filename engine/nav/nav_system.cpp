@@ -124,13 +124,22 @@ int NavSystem::crowdCount() const {
 
 void NavSystem::OnSceneUnloading() { SetNavMesh(nullptr); }
 
+bool NavSystem::Ready() {
+  // The mesh got new tiles (built or loaded again) or was built after it was handed over.
+  if ((crowd_ && crowd_->Stale()) || (!crowd_ && mesh_ && mesh_->built())) {
+    log::Info("navigation: the scene's mesh changed; agents are placed on it again");
+    SetNavMesh(mesh_);
+  }
+  return crowd_ != nullptr;
+}
+
 // --- agents joining and leaving ---
 
 void NavSystem::Join(NavMeshAgent& agent) {
   if (agent.system_ == this) return;
   agents_.push_back(&agent);
   agent.system_ = this;
-  Place(agent, agent.transform().position());
+  if (Ready()) Place(agent, agent.transform().position());
 }
 
 void NavSystem::Leave(NavMeshAgent& agent) {
@@ -177,7 +186,7 @@ void NavSystem::Unplace(NavMeshAgent& agent) {
 
 bool NavSystem::Plan(NavMeshAgent& agent, Vec3 target) {
   agent.remainingValid_ = false;
-  if (!crowd_ || agent.crowdIndex_ < 0) {
+  if (!Ready() || agent.crowdIndex_ < 0) {
     // Planned once the agent is placed.
     agent.requested_ = target;
     agent.destination_ = target;
@@ -235,14 +244,14 @@ bool NavSystem::Plan(NavMeshAgent& agent, Vec3 target) {
 
 void NavSystem::ResetPath(NavMeshAgent& agent) {
   agent.ClearPathState();
-  if (crowd_ && agent.crowdIndex_ >= 0) {
+  if (Ready() && agent.crowdIndex_ >= 0) {
     const float zero[3] = {0, 0, 0};
     crowd_->crowd().requestMoveVelocity(agent.crowdIndex_, zero);
   }
 }
 
 bool NavSystem::Warp(NavMeshAgent& agent, Vec3 position) {
-  if (!crowd_) return false;
+  if (!Ready()) return false;
   Vec3 nearest;
   float distance = 0;
   if (!crowd_->mesh().Nearest(position, kWarpSearch, crowd_->filter(crowd_->FilterSlot(agent.areaMask_)), nearest,
@@ -253,7 +262,7 @@ bool NavSystem::Warp(NavMeshAgent& agent, Vec3 position) {
 }
 
 void NavSystem::RefreshParams(NavMeshAgent& agent) {
-  if (!crowd_ || agent.crowdIndex_ < 0) return;
+  if (!Ready() || agent.crowdIndex_ < 0) return;
   agent.filterSlot_ = crowd_->FilterSlot(agent.areaMask_);
   const dtCrowdAgentParams params = AgentParams(agent, agent.speed_, agent.filterSlot_);
   crowd_->crowd().updateAgentParameters(agent.crowdIndex_, &params);
@@ -261,7 +270,7 @@ void NavSystem::RefreshParams(NavMeshAgent& agent) {
 }
 
 float NavSystem::RemainingDistance(const NavMeshAgent& agent) {
-  if (!crowd_ || agent.crowdIndex_ < 0) return Distance(agent.position_, agent.destination_);
+  if (!Ready() || agent.crowdIndex_ < 0) return Distance(agent.position_, agent.destination_);
   const dtCrowdAgent* ag = crowd_->crowd().getAgent(agent.crowdIndex_);
   const dtPathCorridor& c = ag->corridor;
   if (c.getPathCount() == 0) return Distance(agent.position_, agent.destination_);
@@ -283,7 +292,7 @@ float NavSystem::RemainingDistance(const NavMeshAgent& agent) {
 // --- the step ---
 
 void NavSystem::OnPhysicsStep(float step) {
-  if (!crowd_ || step <= 0) return;
+  if (!Ready() || step <= 0) return;
   crowd_->RefreshFilters();
   for (NavMeshAgent* a : agents_) {
     if (a->crowdIndex_ < 0)
@@ -381,7 +390,7 @@ void NavSystem::Join(NavMeshObstacle& obstacle) {
   if (obstacle.system_ == this) return;
   obstacles_.push_back(&obstacle);
   obstacle.system_ = this;
-  PlaceObstacle(obstacle);
+  if (Ready()) PlaceObstacle(obstacle);
 }
 
 void NavSystem::Leave(NavMeshObstacle& obstacle) {

@@ -3,6 +3,7 @@
 // crowd the objects' positions, advances it by the step and moves the agents' objects.
 // One system is active at a time (the last made); agents and obstacles join it when they
 // are enabled. A scene switch drops the mesh: the next scene's builder sets its own.
+// Building or loading the held mesh again is noticed: every member is placed anew.
 // Main thread only.
 #pragma once
 
@@ -49,6 +50,7 @@ class NavSystem : public SceneSystem {
   friend class NavMeshAgent;
   friend class NavMeshObstacle;
 
+  bool Ready();  // true with a crowd over the mesh's current tiles
   void Join(NavMeshAgent& agent);
   void Leave(NavMeshAgent& agent);
   void Join(NavMeshObstacle& obstacle);

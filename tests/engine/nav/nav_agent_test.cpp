@@ -249,6 +249,29 @@ TEST_F(NavAgentTest, ADestinationWaitsForTheMesh) {
   EXPECT_TRUE(NavSystem::SamplePosition({5, 1, -2}, 2, kWalkableMask));
 }
 
+TEST_F(NavAgentTest, RebuildingTheHeldMeshPlacesEveryoneAgain) {
+  auto own = std::make_shared<NavMesh>();
+  nav.SetNavMesh(own);  // not built yet: nobody is placed
+  NavMeshAgent& agent = MakeAgent({-20, 0, 15});
+  GameObject& player = scene->CreateObject("player");
+  player.transform().setPosition({0, 0, 10});
+  NavMeshObstacle& obstacle = player.AddComponent<NavMeshObstacle>();
+  EXPECT_FALSE(agent.isOnNavMesh());
+  ASSERT_TRUE(agent.setDestination({20, 0, 15}));
+  ASSERT_TRUE(own->Build(MakeTestWorld()));
+  Steps(30);
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_TRUE(obstacle.inCrowd());
+  EXPECT_GT(agent.transform().position().x, -19.0f);
+  // New tiles under a walking agent: it is placed again and walks on.
+  ASSERT_TRUE(own->Build(MakeTestWorld()));
+  Steps(1);
+  EXPECT_TRUE(agent.hasPath());
+  StepUntil([&] { return Arrived(agent); }, 1000);
+  EXPECT_LT(Distance(agent.transform().position(), {20, 0, 15}), 0.1f);
+  EXPECT_EQ(nav.crowdCount(), 2);
+}
+
 TEST_F(NavAgentTest, AnObjectOffTheMeshIsPlacedOnceItComesNear) {
   NavMeshAgent& agent = MakeAgent({0, 30, 10});
   EXPECT_FALSE(agent.isOnNavMesh());
