@@ -1,1 +1,174 @@
+// Ray casts, sphere overlaps and the 2-D point test: masks, trigger volumes, ordering.
 #include "tests/engine/physics/physics_fixture.h"
+
+namespace sky::test {
+namespace {
+
+class QueriesTest : public PhysicsTest {
+ protected:
+  // Four unit boxes along +x: solid at 2, trigger at 4, "Ignore Raycast" at 6, layer 8 at 8.
+  void Row() {
+    solid = &AddBox(Make("solid", {2, 0, 0}));
+    trigger = &AddBox(Make("trigger", {4, 0, 0}), {1, 1, 1}, true);
+    GameObject& ignored = Make("ignored", {6, 0, 0});
+    ignored.setLayer(layers::kIgnoreRaycast);
+    ignoredBox = &AddBox(ignored);
+    GameObject& far = Make("far", {8, 0, 0});
+    far.setLayer(8);
+    farBox = &AddBox(far);
+  }
+  std::string FirstHit(LayerMask mask, QueryTriggers triggers = QueryTriggers::Ignore, float length = Physics::kInfinity) {
+    auto hit = Physics::Raycast({0, 0, 0}, {1, 0, 0}, length, mask, triggers);
+    return hit ? hit->gameObject->name() : "nothing";
+  }
+  Collider* solid = nullptr;
+  Collider* trigger = nullptr;
+  Collider* ignoredBox = nullptr;
+  Collider* farBox = nullptr;
+};
+
+TEST_F(QueriesTest, RaycastMasksAndTriggers) {
+  Row();
+  const LayerMask notDefault = ~layers::Mask(layers::kDefault);
+  EXPECT_EQ(FirstHit(layers::kDefaultRaycastLayers), "solid");
+  EXPECT_EQ(FirstHit(0), "nothing");
+  EXPECT_EQ(FirstHit(0, QueryTriggers::Collide), "nothing");
+  // Past the solid box: the trigger is skipped, "Ignore Raycast" is not in the default layers.
+  EXPECT_EQ(FirstHit(layers::kDefaultRaycastLayers & notDefault), "far");
+  EXPECT_EQ(FirstHit(notDefault), "ignored");
+  EXPECT_EQ(FirstHit(notDefault | layers::Mask(layers::kDefault), QueryTriggers::Collide), "solid");
+  EXPECT_EQ(FirstHit(layers::Mask(layers::kDefault) & ~0u, QueryTriggers::Collide, 1.0f), "nothing");
+  // Moving the solid box off the default layer lets the ray reach the trigger.
+  solid->gameObject().setLayer(9);
+  EXPECT_EQ(FirstHit(layers::Mask(layers::kDefault), QueryTriggers::Collide), "trigger");
+
+  auto hit = Physics::Raycast({0, 0, 0}, {2, 0, 0}, 100);  // any direction length
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 1.5f, 1e-4f);
+  EXPECT_NEAR(hit->point.x, 1.5f, 1e-4f);
+  EXPECT_NEAR(hit->normal.x, -1, 1e-4f);
+  EXPECT_EQ(hit->collider, solid);
+  EXPECT_EQ(hit->rigidbody, nullptr);
+  EXPECT_EQ(hit->transform, &solid->transform());
+}
+
+TEST_F(QueriesTest, RaycastAllIsNearestFirstWithOneHitPerShape) {
+  Row();
+  auto names = [](const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> out;
+    for (const auto& h : hits) out.push_back(h.gameObject->name());
+    return out;
+  };
+  auto hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0});
+  EXPECT_EQ(names(hits), (std::vector<std::string>{"solid", "far"}));
+  hits = Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, layers::kEverything, QueryTriggers::Collide);
+  ASSERT_EQ(names(hits), (std::vector<std::string>{"solid", "trigger", "ignored", "far"}));
+  for (size_t i = 0; i < hits.size(); ++i) EXPECT_NEAR(hits[i].distance, 1.5f + 2.0f * i, 1e-4f);
+  // From the far end: the same shapes, the other way round.
+  hits = Physics::RaycastAll({10, 0, 0}, {-1, 0, 0}, 100, layers::kEverything, QueryTriggers::Collide);
+  EXPECT_EQ(names(hits), (std::vector<std::string>{"far", "ignored", "trigger", "solid"}));
+  EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, 0).empty());
+}
+
+TEST_F(QueriesTest, ShapesAroundTheOriginAreNotHit) {
+  Row();
+  // Starting inside the solid box, the ray leaves it unseen and meets the next one.
+  auto hit = Physics::Raycast({2, 0, 0}, {1, 0, 0}, 100, layers::kEverything);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, ignoredBox);
+  GameObject& ball = Make("ball", {0, 5, 0});
+  AddSphere(ball, 1.0f);
+  hit = Physics::Raycast({0, 5, 0}, {0, -1, 0}, 100);
+  EXPECT_FALSE(hit) << hit->gameObject->name();
+}
+
+TEST_F(QueriesTest, MeshesAreHitFromTheirFrontOnly) {
+  // A floor quad facing up (Cross(b - a, c - a) points +y).
+  GameObject& floor = Make("floor", {0, 0, 0});
+  auto& mesh = floor.AddComponent<MeshCollider>();
+  mesh.SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+  auto down = Physics::Raycast({1, 3, 1}, {0, -1, 0});
+  ASSERT_TRUE(down);
+  EXPECT_NEAR(down->distance, 3, 1e-4f);
+  EXPECT_NEAR(down->normal.y, 1, 1e-4f);
+  EXPECT_GE(down->triangleIndex, 0);
+  EXPECT_FALSE(Physics::Raycast({1, -3, 1}, {0, 1, 0}));
+  // A mirrored floor is still hit from above.
+  floor.transform().setLocalScale({-1, 1, 1});
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Physics::Raycast({1, 3, 1}, {0, -1, 0}));
+}
+
+TEST_F(QueriesTest, OverlapSphereFindsShapesItTouches) {
+  Row();
+  auto names = [](const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (const Collider* c : found) out.push_back(c->gameObject().name());
+    return out;
+  };
+  // Reaches the faces at 2.5 and 5.5 from the trigger's centre.
+  EXPECT_EQ(names(Physics::OverlapSphere({4, 0, 0}, 1.6f)), (std::vector<std::string>{"solid", "ignored"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({4, 0, 0}, 1.6f, layers::kEverything, QueryTriggers::Collide)),
+            (std::vector<std::string>{"solid", "trigger", "ignored"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({4, 0, 0}, 1.4f, layers::kEverything, QueryTriggers::Collide)),
+            (std::vector<std::string>{"trigger"}));
+  EXPECT_TRUE(Physics::OverlapSphere({4, 0, 0}, 1.4f).empty());
+  EXPECT_EQ(names(Physics::OverlapSphere({4, 0, 0}, 1.6f, layers::Mask(layers::kIgnoreRaycast))),
+            (std::vector<std::string>{"ignored"}));
+  EXPECT_TRUE(Physics::OverlapSphere({4, 0, 0}, 5.0f, 0).empty());
+  // A disabled shape is gone from queries at once.
+  solid->setEnabled(false);
+  EXPECT_EQ(names(Physics::OverlapSphere({4, 0, 0}, 1.6f)), (std::vector<std::string>{"ignored"}));
+}
+
+TEST_F(QueriesTest, QueriesSeeBodiesWhereTheLastStepLeftThem) {
+  Ground();
+  Rigidbody& ball = Ball("ball", {0, 10, 0});
+  Step(30);
+  const float y = ball.transform().position().y;
+  auto hit = Physics::Raycast({0, 20, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rigidbody, &ball);
+  EXPECT_NEAR(hit->point.y, y + 0.5f, 1e-3f);
+  // A shape made this frame is seen at once; one moved by hand after SyncTransforms.
+  GameObject& roof = Make("roof", {0, 15, 0});
+  AddBox(roof, {4, 0.2f, 4});
+  hit = Physics::Raycast({0, 20, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject, &roof);
+  roof.transform().setPosition({0, 18, 0});
+  Physics::SyncTransforms();
+  EXPECT_NEAR(Physics::Raycast({0, 20, 0}, {0, -1, 0})->distance, 1.9f, 1e-4f);
+}
+
+TEST_F(QueriesTest, OverlapPoint2DTestsShapesSeenAlongZ) {
+  GameObject& card = Make("card", {3, 3, 5});
+  AddBox(card, {1, 1, 0.1f});
+  EXPECT_EQ(Physics::OverlapPoint2D({3.2f, 2.8f}), card.GetComponent<Collider>());
+  EXPECT_EQ(Physics::OverlapPoint2D({5, 5}), nullptr);
+  EXPECT_EQ(Physics::OverlapPoint2D({3, 3}, 0), nullptr);
+}
+
+TEST_F(QueriesTest, NoSystemMeansNoHits) {
+  Row();
+  scene->RemoveSystem(physics.get());
+  physics.reset();
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}));
+  EXPECT_TRUE(Physics::OverlapSphere({2, 0, 0}, 1).empty());
+  // A system made later takes in the shapes already there.
+  physics = std::make_unique<PhysicsSystem>();
+  scene->AddSystem(physics.get());
+  EXPECT_EQ(FirstHit(layers::kDefaultRaycastLayers), "solid");
+}
+
+TEST_F(QueriesTest, BadRaysHitNothing) {
+  Row();
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, -1));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, std::nanf("")));
+  EXPECT_FALSE(Physics::Raycast({std::nanf(""), 0, 0}, {1, 0, 0}));
+  EXPECT_TRUE(Physics::OverlapSphere({2, 0, 0}, -1).empty());
+}
+
+}  // namespace
+}  // namespace sky::test
