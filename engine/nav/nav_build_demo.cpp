@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   double stepping = 0;
   for (int s = 0; s < steps; ++s) {
     for (sky::NavMeshAgent* p : people)
-      if (p->remainingDistance() <= p->stoppingDistance() + 0.05f)
+      if (p->remainingDistance() <= p->stoppingDistance())
         p->setDestination(randomPoint(p->transform().position(), 200));
     t0 = std::chrono::steady_clock::now();
     scene.Frame(sky::Time::kPhysicsStep);

@@ -90,7 +90,12 @@ bool NavMeshAgent::setDestination(Vec3 target) {
 
 float NavMeshAgent::remainingDistance() const {
   if (!hasPath()) return std::numeric_limits<float>::infinity();
-  if (holding_ || !system_) return Distance(position_, destination_);
+  if (holding_ || !system_) {
+    // At rest at the end: within the arrival tolerance reads as there, so a stopping
+    // distance of 0 is reached.
+    const float d = Distance(position_, destination_);
+    return d <= kArriveTolerance ? 0.0f : d;
+  }
   if (!remainingValid_) {
     remainingCache_ = system_->RemainingDistance(*this);
     remainingValid_ = true;

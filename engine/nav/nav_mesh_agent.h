@@ -13,10 +13,10 @@
 // - remainingDistance is +infinity without a path; with one it is the length of the
 //   path left (worked out at most once per step; for a path of more than 255 polygons,
 //   the straight line stands in for the part beyond them).
-// - The agent brakes so it comes to rest within stoppingDistance of the end
-//   (remainingDistance then reads at most max(stoppingDistance, 0.05 m)) and keeps its
-//   path: hasPath stays true until ResetPath, a new destination or a disable. Pushed
-//   more than 0.5 m beyond that, it walks back.
+// - The agent brakes so it comes to rest within stoppingDistance of the end (within
+//   5 cm of the end it reads 0, so remainingDistance <= stoppingDistance holds at rest)
+//   and keeps its path: hasPath stays true until ResetPath, a new destination or a
+//   disable. Pushed more than 0.5 m beyond that, it walks back.
 // - A position written to the object by someone else is taken over: a short move slides
 //   along the surface, a jump of more than 2 m is a warp (the path is planned again).
 // Main thread only.
@@ -35,6 +35,9 @@ class NavSystem;
 
 class NavMeshAgent : public Component {
  public:
+  // Closer than this to the end of its path the agent is there, metres.
+  static constexpr float kArriveTolerance = 0.05f;
+
   NavMeshAgent() = default;
   ~NavMeshAgent() override;
 

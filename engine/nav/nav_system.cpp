@@ -16,7 +16,7 @@ namespace {
 constexpr float kPlaceSearch = 2.0f;         // metres an object may stand off the mesh and be placed
 constexpr float kDestinationSearch = 50.0f;  // metres a destination may lie off the mesh
 constexpr float kWarpSearch = 5.0f;          // metres a warp target may lie off the mesh
-constexpr float kArriveTolerance = 0.05f;    // metres: closer than this to the end is there
+constexpr float kArriveTolerance = NavMeshAgent::kArriveTolerance;
 constexpr float kResumeMargin = 0.5f;        // metres pushed off a held end before walking back
 constexpr float kJumpDistance = 2.0f;        // metres: a longer move by someone else is a warp
 constexpr float kMovedEpsilon = 1e-3f;       // metres: smaller differences are our own rounding

@@ -56,8 +56,9 @@ class NavAgentTest : public ::testing::Test {
   void Steps(int n) {
     StepUntil([] { return false; }, n);
   }
+  // The game's own test of arrival, at rest.
   static bool Arrived(const NavMeshAgent& a) {
-    return a.remainingDistance() <= std::max(a.stoppingDistance(), 0.05f) && a.velocity().magnitude() < 0.05f;
+    return a.remainingDistance() <= a.stoppingDistance() && a.velocity().magnitude() < 0.05f;
   }
 
   NavSystem nav;
@@ -102,6 +103,10 @@ TEST_F(NavAgentTest, WalksAroundTheBoxAndStopsWithinItsStoppingDistance) {
     EXPECT_GT(fastest, c.speed * 0.9f);
     EXPECT_LE(Distance(agent.transform().position(), goal), std::max(c.stopping, 0.05f) + 0.02f);
     EXPECT_GE(Distance(agent.transform().position(), goal), c.stopping - 0.3f) << "it stops at, not past, the distance";
+    EXPECT_LE(agent.remainingDistance(), c.stopping);
+    if (c.stopping == 0) {
+      EXPECT_EQ(agent.remainingDistance(), 0.0f) << "at the end it reads 0";
+    }
     EXPECT_TRUE(agent.hasPath()) << "the path stays until reset";
     EXPECT_LT(agent.desiredVelocity().magnitude(), 1e-4f);
     EXPECT_EQ(Distance(agent.transform().position(), agent.nextPosition()), 0.0f);
