@@ -27,7 +27,7 @@ class NavCrowd {
   bool Init(NavMesh& mesh, int maxAgents);
   // True once the mesh it was made over got other tiles (built or loaded again, or
   // moved away): the crowd must then be made again before it is used.
-  bool Stale() const { return !owner_->impl() || owner_->impl()->generation != generation_; }
+  bool Stale() const { return owner_->impl()->generation != generation_; }
   dtCrowd& crowd() { return *crowd_; }
   NavMesh::Impl& mesh() { return *owner_->impl(); }
   dtNavMeshQuery& query() { return *owner_->impl()->query; }

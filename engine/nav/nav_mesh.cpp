@@ -121,12 +121,19 @@ dtPolyRef NavMesh::Impl::Nearest(Vec3 point, float maxDistance, const dtQueryFil
 
 NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
 NavMesh::~NavMesh() = default;
-NavMesh::NavMesh(NavMesh&&) noexcept = default;
-NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
+// A moved-from mesh is an empty one, never a null one.
+NavMesh::NavMesh(NavMesh&& o) noexcept : impl_(std::move(o.impl_)) { o.impl_ = std::make_unique<Impl>(); }
+NavMesh& NavMesh::operator=(NavMesh&& o) noexcept {
+  if (this != &o) {
+    impl_ = std::move(o.impl_);
+    o.impl_ = std::make_unique<Impl>();
+  }
+  return *this;
+}
 
-bool NavMesh::built() const { return impl_ && impl_->mesh != nullptr; }
-int NavMesh::polygonCount() const { return impl_ ? impl_->polygons : 0; }
-int NavMesh::tileCount() const { return impl_ ? impl_->tiles : 0; }
+bool NavMesh::built() const { return impl_->mesh != nullptr; }
+int NavMesh::polygonCount() const { return impl_->polygons; }
+int NavMesh::tileCount() const { return impl_->tiles; }
 const NavBuildSettings& NavMesh::settings() const { return impl_->settings; }
 const NavBuildStats& NavMesh::lastBuildStats() const { return impl_->stats; }
 

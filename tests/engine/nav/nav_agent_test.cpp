@@ -275,6 +275,12 @@ TEST_F(NavAgentTest, RebuildingTheHeldMeshPlacesEveryoneAgain) {
   StepUntil([&] { return Arrived(agent); }, 1000);
   EXPECT_LT(Distance(agent.transform().position(), {20, 0, 15}), 0.1f);
   EXPECT_EQ(nav.crowdCount(), 2);
+  // Emptied under the crowd: everyone is off the mesh, and nothing breaks.
+  *own = NavMesh();
+  Steps(2);
+  EXPECT_FALSE(agent.isOnNavMesh());
+  EXPECT_EQ(nav.crowdCount(), 0);
+  EXPECT_FALSE(agent.Warp({0, 0, 10}));
 }
 
 TEST_F(NavAgentTest, AnObjectOffTheMeshIsPlacedOnceItComesNear) {

@@ -181,6 +181,14 @@ TEST(NavMeshSample, NothingWithoutAMesh) {
   EXPECT_EQ(mesh.FindPath({0, 0, 0}, {1, 0, 1}).status, NavPathStatus::Invalid);
   EXPECT_FALSE(mesh.Raycast({0, 0, 0}, {1, 0, 1}));
   EXPECT_EQ(mesh.polygonCount(), 0);
+  // A mesh moved away leaves an empty one behind.
+  NavMesh built;
+  ASSERT_TRUE(built.Build(MakeTestWorld()));
+  NavMesh moved = std::move(built);
+  EXPECT_TRUE(moved.built());
+  EXPECT_FALSE(built.built());  // NOLINT(bugprone-use-after-move): that is the point
+  EXPECT_FALSE(built.SamplePosition({5, 0, 5}, 1));
+  EXPECT_EQ(built.areaCost(kRoadArea), 3.0f);
 }
 
 // --- paths ---
