@@ -47,9 +47,9 @@ class NavMeshAgent : public Component {
   float acceleration() const { return acceleration_; }
   void setAcceleration(float metresPerSecond2);
   float angularSpeed() const { return angularSpeed_; }
-  void setAngularSpeed(float degreesPerSecond) { angularSpeed_ = degreesPerSecond < 0 ? 0 : degreesPerSecond; }
+  void setAngularSpeed(float degreesPerSecond) { angularSpeed_ = degreesPerSecond > 0 ? degreesPerSecond : 0; }
   float stoppingDistance() const { return stoppingDistance_; }
-  void setStoppingDistance(float metres) { stoppingDistance_ = metres < 0 ? 0 : metres; }
+  void setStoppingDistance(float metres) { stoppingDistance_ = metres > 0 ? metres : 0; }
   float radius() const { return radius_; }
   void setRadius(float metres);
   float height() const { return height_; }
