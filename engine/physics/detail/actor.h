@@ -4,11 +4,12 @@
 // Collider. Main thread only.
 #pragma once
 
+#include <bullet/BulletCollision/CollisionDispatch/btCollisionObject.h>
+
 #include <cstdint>
 
 #include "engine/math/vec.h"
 
-class btCollisionObject;
 class btCompoundShape;
 class btRigidBody;
 
@@ -18,6 +19,8 @@ class Rigidbody;
 }  // namespace sky
 
 namespace sky::physics_detail {
+
+struct ColliderState;
 
 struct Actor {
   enum class Kind : uint8_t { Body, Static, Trigger };
@@ -29,6 +32,7 @@ struct Actor {
   btRigidBody* object = nullptr;
   Rigidbody* body = nullptr;             // Body: itself; other kinds: the body they belong to, if any
   Collider* single = nullptr;            // the one shape, when the Bullet shape is not a compound
+  ColliderState* singleState = nullptr;  // its bookkeeping (layer and serial read per pair)
   btCompoundShape* compound = nullptr;   // the member shapes, child index order
   int64_t freshStep = -1;                // the step it was (re)added in: pairs are computed even asleep
   Vec3 preSolveVelocity;                 // m/s, captured before the solver of the current step
@@ -36,7 +40,9 @@ struct Actor {
   bool trigger() const { return kind == Kind::Trigger; }
 };
 
-Actor* ActorOf(const btCollisionObject* object);
+inline Actor* ActorOf(const btCollisionObject* object) {
+  return object ? static_cast<Actor*>(object->getUserPointer()) : nullptr;
+}
 // The shape of `actor` a contact or hit names by child index (compounds) or the single one.
 Collider* ColliderOf(const Actor& actor, int childIndex);
 

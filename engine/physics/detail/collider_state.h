@@ -57,6 +57,7 @@ struct ColliderState {
   Pose pushed;        // standalone: world pose given to Bullet; member: pose in the body's frame
   Placement current;  // this step's placement of the shape's object
 
+  int layer = 0;        // the object's layer as read at the start of the step
   int touchCount = 0;   // pairs currently touching
   int ignoreCount = 0;  // pairs told to ignore each other
   bool warnedMesh = false;

@@ -13,17 +13,12 @@ bool ActorsMayInteract(const Actor& a, const Actor& b) {
   return a.dynamic || b.dynamic;
 }
 
-bool CollidersMayInteract(const Collider& a, const Collider& b) {
-  if (!LayersCollide(a.gameObject().layer(), b.gameObject().layer())) return false;
-  return !PairIgnored(a, b);
-}
-
 bool ObjectsMayInteract(const btCollisionObject* oa, const btCollisionObject* ob) {
   const Actor* a = ActorOf(oa);
   const Actor* b = ActorOf(ob);
   if (!a || !b) return true;
   if (!ActorsMayInteract(*a, *b)) return false;
-  if (a->single && b->single && !CollidersMayInteract(*a->single, *b->single)) return false;
+  if (a->singleState && b->singleState && !CollidersMayInteract(*a->singleState, *b->singleState)) return false;
   return true;
 }
 
@@ -60,9 +55,10 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* pa, btBroadpha
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  if (pair.m_algorithm) {
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  // Trigger volumes are the objects without contact response: a flag test first.
+  if (pair.m_algorithm && (!a->hasContactResponse() || !b->hasContactResponse())) {
     const Actor* aa = ActorOf(a);
     const Actor* ab = ActorOf(b);
     if (aa && ab && (aa->trigger() || ab->trigger())) {
@@ -79,7 +75,7 @@ bool ChildShapesMayInteract(const btCollisionShape* a, const btCollisionShape* b
   const auto* ca = static_cast<const Collider*>(a->getUserPointer());
   const auto* cb = static_cast<const Collider*>(b->getUserPointer());
   if (!ca || !cb) return true;
-  return CollidersMayInteract(*ca, *cb);
+  return CollidersMayInteract(ca->state(), cb->state());
 }
 
 }  // namespace sky::physics_detail

@@ -10,14 +10,19 @@
 #include <cstdint>
 
 #include "engine/physics/detail/actor.h"
+#include "engine/physics/detail/collider_state.h"
+#include "engine/physics/detail/layer_matrix.h"
 
 namespace sky::physics_detail {
 
 // Kinds: shapes of one body never meet; a trigger meets anything; two solid shapes meet
 // when at least one of them is a dynamic body.
 bool ActorsMayInteract(const Actor& a, const Actor& b);
-// Shapes: the layer matrix and the ignored pairs.
-bool CollidersMayInteract(const Collider& a, const Collider& b);
+// Shapes: the layer matrix and the ignored pairs (layers as read at the start of the step).
+inline bool CollidersMayInteract(const ColliderState& a, const ColliderState& b) {
+  if (!LayersCollide(a.layer, b.layer)) return false;
+  return a.ignoreCount == 0 || b.ignoreCount == 0 || !SerialsIgnored(a.serial, b.serial);
+}
 // Both of the above for two Bullet objects (shape rules only when neither is a compound).
 bool ObjectsMayInteract(const btCollisionObject* a, const btCollisionObject* b);
 

@@ -1,6 +1,5 @@
 #include "engine/physics/detail/layer_matrix.h"
 
-#include <array>
 #include <unordered_set>
 
 #include "engine/physics/collider.h"
@@ -8,18 +7,12 @@
 
 namespace sky::physics_detail {
 
+uint32_t g_layerMatrix[32] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                              ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+
 namespace {
 
 constexpr int kLayers = 32;
-
-std::array<uint32_t, kLayers>& Matrix() {
-  static std::array<uint32_t, kLayers> rows = [] {
-    std::array<uint32_t, kLayers> r;
-    r.fill(~uint32_t{0});
-    return r;
-  }();
-  return rows;
-}
 
 std::unordered_set<uint64_t>& Ignored() {
   static std::unordered_set<uint64_t> pairs;
@@ -34,14 +27,9 @@ bool Valid(int layer) { return layer >= 0 && layer < kLayers; }
 
 }  // namespace
 
-bool LayersCollide(int a, int b) {
-  if (!Valid(a) || !Valid(b)) return true;
-  return (Matrix()[a] >> b) & 1u;
-}
-
 void SetLayersCollide(int a, int b, bool collide) {
   if (!Valid(a) || !Valid(b)) return;
-  auto& m = Matrix();
+  uint32_t* m = g_layerMatrix;
   if (collide) {
     m[a] |= 1u << b;
     m[b] |= 1u << a;
@@ -51,7 +39,9 @@ void SetLayersCollide(int a, int b, bool collide) {
   }
 }
 
-void ResetLayerMatrix() { Matrix().fill(~uint32_t{0}); }
+void ResetLayerMatrix() {
+  for (uint32_t& row : g_layerMatrix) row = ~uint32_t{0};
+}
 
 void SetPairIgnored(Collider& a, Collider& b, bool ignore) {
   if (&a == &b) return;
@@ -74,8 +64,10 @@ bool PairIgnored(const Collider& a, const Collider& b) {
   const ColliderState& sa = a.state();
   const ColliderState& sb = b.state();
   if (sa.ignoreCount == 0 || sb.ignoreCount == 0) return false;
-  return Ignored().count(Key(sa.serial, sb.serial)) > 0;
+  return SerialsIgnored(sa.serial, sb.serial);
 }
+
+bool SerialsIgnored(uint32_t a, uint32_t b) { return Ignored().count(Key(a, b)) > 0; }
 
 void ForgetIgnoredPairs(Collider& c) {
   ColliderState& s = c.state();

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collision.h"
@@ -138,7 +139,8 @@ class World {
   float interpolationAlpha_ = 1;
 
   PairTracker pairs_;
-  std::vector<Touch> touches_;
+  std::vector<Touch> found_, touches_;           // this step's pairs as found, and sorted
+  std::vector<std::pair<uint64_t, uint32_t>> order_;  // (pair key, index in found_)
   std::vector<ContactPoint> contactStore_;
   std::vector<PairEvent> events_;
   std::vector<Rigidbody*> nestedBodies_;  // scratch: bodies with a parent, pulled after the roots

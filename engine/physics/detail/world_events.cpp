@@ -29,7 +29,8 @@ Vec3 VelocityNow(const Collider& c) {
 }  // namespace
 
 void World::CollectTouches() {
-  touches_.clear();
+  found_.clear();
+  order_.clear();
   contactStore_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -50,19 +51,19 @@ void World::CollectTouches() {
       }
     if (first < 0) continue;
     const btManifoldPoint& pt = m->getContactPoint(first);
-    Collider* c0 = ColliderOf(*a0, pt.m_index0);
-    Collider* c1 = ColliderOf(*a1, pt.m_index1);
+    Collider* c0 = a0->compound ? ColliderOf(*a0, pt.m_index0) : a0->single;
+    Collider* c1 = a1->compound ? ColliderOf(*a1, pt.m_index1) : a1->single;
     if (!c0 || !c1 || c0 == c1) continue;
-    if (!ActorsMayInteract(*a0, *a1) || !CollidersMayInteract(*c0, *c1)) continue;
-    const ColliderState& s0 = c0->state();
-    const ColliderState& s1 = c1->state();
+    const ColliderState& s0 = a0->singleState ? *a0->singleState : c0->state();
+    const ColliderState& s1 = a1->singleState ? *a1->singleState : c1->state();
+    if (!ActorsMayInteract(*a0, *a1) || !CollidersMayInteract(s0, s1)) continue;
     const bool zeroFirst = s0.serial < s1.serial;
     Touch t;
     t.key = PairKey(s0.serial, s1.serial);
     t.a = zeroFirst ? c0 : c1;
     t.b = zeroFirst ? c1 : c0;
-    t.generationA = t.a->state().generation;
-    t.generationB = t.b->state().generation;
+    t.generationA = zeroFirst ? s0.generation : s1.generation;
+    t.generationB = zeroFirst ? s1.generation : s0.generation;
     t.trigger = trigger;
     if (!trigger) {
       t.velocityA = zeroFirst ? a0->preSolveVelocity : a1->preSolveVelocity;
@@ -83,13 +84,15 @@ void World::CollectTouches() {
       }
       t.contactCount = static_cast<uint32_t>(contactStore_.size()) - t.firstContact;
     }
-    touches_.push_back(t);
+    order_.push_back({t.key, static_cast<uint32_t>(found_.size())});
+    found_.push_back(t);
   }
-  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-  // Two manifolds of one pair (rare: compound children) count once.
-  touches_.erase(std::unique(touches_.begin(), touches_.end(),
-                             [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                 touches_.end());
+  // Sorted by pair through a small key array; two manifolds of one pair (rare: compound
+  // children) count once.
+  std::sort(order_.begin(), order_.end());
+  touches_.clear();
+  for (size_t i = 0; i < order_.size(); ++i)
+    if (i == 0 || order_[i].first != order_[i - 1].first) touches_.push_back(found_[order_[i].second]);
 }
 
 void World::DeliverEvents() {

@@ -67,6 +67,7 @@ void World::Sync(bool pollTransforms) {
 void World::DetectChanges() {
   for (Collider* c : colliders_) {
     ColliderState& s = c->state();
+    s.layer = c->gameObject().layer();
     if (ChainChanged(*c)) {
       s.ownerDirty = true;
       MarkStructure();

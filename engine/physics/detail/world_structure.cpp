@@ -18,10 +18,6 @@
 
 namespace sky::physics_detail {
 
-Actor* ActorOf(const btCollisionObject* object) {
-  return object ? static_cast<Actor*>(object->getUserPointer()) : nullptr;
-}
-
 Collider* ColliderOf(const Actor& actor, int childIndex) {
   if (actor.compound) {
     if (childIndex < 0 || childIndex >= actor.compound->getNumChildShapes()) return nullptr;
@@ -120,6 +116,7 @@ void World::AddCollider(Collider& c) {
   ++s.generation;
   s.ownerDirty = true;
   s.role = ColliderState::Role::None;
+  s.layer = c.gameObject().layer();
   MarkStructure();
 }
 
@@ -268,6 +265,7 @@ void World::BuildStandalone(Collider& c) {
   a.object = s.object.get();
   a.body = s.owner;
   a.single = &c;
+  a.singleState = &s;
   a.compound = nullptr;
   int flags = s.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
                                                  btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -332,6 +330,7 @@ void World::RemoveBody(Rigidbody& b) {
   s.compound.reset();
   s.actor.compound = nullptr;
   s.actor.single = nullptr;
+  s.actor.singleState = nullptr;
   bodies_[s.index] = bodies_.back();
   bodies_[s.index]->state().index = s.index;
   bodies_.pop_back();
@@ -421,12 +420,14 @@ void World::RebuildBody(Rigidbody& b) {
   s.compound.reset();
   a.compound = nullptr;
   a.single = nullptr;
+  a.singleState = nullptr;
   a.hasShape = !parts.empty();
   btCollisionShape* shape = s.emptyShape.get();
   if (parts.size() == 1 && NearlyIdentity({parts[0].local.position - s.com, parts[0].local.rotation})) {
     ColliderState& cs = parts[0].c->state();
     shape = cs.shape->shape.get();
     a.single = parts[0].c;
+    a.singleState = &cs;
     cs.childIndex = 0;
     mass.push_back({shape, btTransform::getIdentity(), cs.shape->volume});
   } else if (!parts.empty()) {
