@@ -56,6 +56,8 @@ void Platform::Attach(Scene& scene, InputSystem& input, FrameStats* stats) {
   }
   ui_.ConnectClicks(input);
   scene.AddSystem(&ui_);
+  scene.AddSystem(&physics_);
+  scene.AddSystem(&nav_);
   scene.AddSystem(audio_.get());
   scene.AddSystem(render_.get());
   render_->SetStats(stats);
@@ -64,6 +66,8 @@ void Platform::Attach(Scene& scene, InputSystem& input, FrameStats* stats) {
 void Platform::Detach(Scene& scene) {
   scene.RemoveSystem(render_.get());
   scene.RemoveSystem(audio_.get());
+  scene.RemoveSystem(&nav_);
+  scene.RemoveSystem(&physics_);
   scene.RemoveSystem(&ui_);
 }
 

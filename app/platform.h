@@ -1,7 +1,7 @@
 // What the game runs on: a window with its renderer, sound output, the screen widgets and
 // the device's input, or their headless stand-ins (no window, the null renderer, silent
 // sound) under --headless. The frame systems are added to the scene in the order the frame
-// needs them: input, widgets, sound, rendering.
+// needs them: input, widgets, physics, navigation, sound, rendering.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,8 @@
 
 #include "app/options.h"
 #include "engine/audio/audio_system.h"
+#include "engine/nav/nav_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
@@ -50,6 +52,8 @@ class Platform {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<RenderSystem> render_;
   UiSystem ui_;
+  PhysicsSystem physics_;
+  NavSystem nav_;
 };
 
 }  // namespace sky::app
