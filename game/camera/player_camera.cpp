@@ -79,6 +79,7 @@ void PlayerCamera::LateUpdate() {
 
   const Vec3 back = rotation * Vec3::back();
   const Vec3 lookPoint = player->transform().position() + targetPos;
+  lastLookPoint = lookPoint;
   const float free = AdjustLineOfSight(lookPoint, back);
 
   self.setRotation(rotation);

@@ -63,6 +63,8 @@ class PlayerCamera : public Component {
   // Smoothed distance, metres, and the free distance found by the last line-of-sight test.
   float currentDistance() const { return distance; }
   float lastLineOfSight() const { return lastFreeDistance; }
+  // The point the camera looked back from last frame (the player plus the sway offset).
+  Vec3 lookPoint() const { return lastLookPoint; }
 
  private:
   void ReadLookInput();
@@ -79,6 +81,7 @@ class PlayerCamera : public Component {
   Vec3 temp_offset;
   bool humanFront = false;           // a person was under the crosshair at the last ray hit
   float lastFreeDistance = 0;        // last AdjustLineOfSight result, metres
+  Vec3 lastLookPoint;                // world, last frame
 };
 
 }  // namespace sky::game
