@@ -24,6 +24,8 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics_detail::World>(
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  // A scene that still lists this system would call into it after it is gone.
+  if (Scene* scene = Scene::active()) scene->RemoveSystem(this);
   world_->DetachAll();
   if (active_ == this) active_ = nullptr;
 }
@@ -34,6 +36,5 @@ void PhysicsSystem::SyncTransforms() { world_->Sync(true); }
 
 void PhysicsSystem::OnInput() { world_->BeginFrame(Time::deltaTime()); }
 void PhysicsSystem::OnPhysicsStep(float step) { world_->Step(step); }
-void PhysicsSystem::OnSceneUnloading() { world_->ForgetContacts(); }
 
 }  // namespace sky

@@ -39,7 +39,6 @@ class PhysicsSystem : public SceneSystem {
 
   void OnInput() override;
   void OnPhysicsStep(float step) override;
-  void OnSceneUnloading() override;
 
   physics_detail::World& world() { return *world_; }
 

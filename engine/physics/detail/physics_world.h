@@ -62,7 +62,6 @@ class World {
   void Step(float dt);
   // Applies structural changes and, with `pollTransforms`, pushes transform moves.
   void Sync(bool pollTransforms);
-  void ForgetContacts();
 
   Vec3 gravity() const { return gravity_; }
   void setGravity(Vec3 g);

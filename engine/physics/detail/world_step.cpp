@@ -137,7 +137,14 @@ void World::PushStandalone() {
   for (Collider* c : colliders_) {
     ColliderState& s = c->state();
     if (s.role != ColliderState::Role::Standalone || !s.actor.inWorld) continue;
-    const Pose pose = CentrePose(s.current, s.shape->center);
+    Pose pose = CentrePose(s.current, s.shape->center);
+    if (s.owner && s.owner->interpolate() && s.owner->state().actor.inWorld) {
+      // The body's transform shows a blend that trails the simulation: place the volume
+      // against the simulated placement instead.
+      const BodyState& b = s.owner->state();
+      const Pose shown = PlacementOf(s.owner->transform()).pose();
+      pose = Compose(CurrentObjectPose(b), Compose(Inverse(shown), pose));
+    }
     if (pose == s.pushed) continue;
     Actor& a = s.actor;
     btRigidBody& o = *s.object;
@@ -240,6 +247,5 @@ void World::WriteInterpolated(float alpha) {
   }
 }
 
-void World::ForgetContacts() { pairs_.Clear(); }
 
 }  // namespace sky::physics_detail
