@@ -6,6 +6,8 @@
 
 #include "app/platform.h"
 #include "app/state_dump.h"
+#include "content/city/city_builder.h"
+#include "content/city/viewpoints.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -60,6 +62,7 @@ int RunGame(const Options& o) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   Random::Seed(o.seed);
+  content::city::SetCitySeed(o.seed);
   Time::Reset();
   Input::Reset();
 
@@ -99,6 +102,15 @@ int RunGame(const Options& o) {
     return 2;
   }
   ApplyControlMode(scene, o);
+  if (!o.view.empty()) {
+    std::string viewError;
+    if (!content::city::PlaceCameraAtViewpoint(scene, o.view, viewError)) {
+      std::fprintf(stderr, "skyline: %s\n", viewError.c_str());
+      scene.Clear();
+      platform->Detach(scene);
+      return 2;
+    }
+  }
   std::string loadedScene = scene.sceneName();
   uint64_t loads = 0;
 
@@ -120,6 +132,8 @@ int RunGame(const Options& o) {
       loadedScene = scene.sceneName();
       loads = scene.sceneLoadCount();
       ApplyControlMode(scene, o);
+      std::string viewError;  // a scene without the city keeps its own camera
+      if (!o.view.empty()) content::city::PlaceCameraAtViewpoint(scene, o.view, viewError);
     }
   }
 

@@ -24,7 +24,7 @@ const char* UsageText() {
   return "usage: skyline [--scene NAME] [--headless] [--frames N | --seconds S] [--input FILE]\n"
          "               [--state FILE] [--screenshot FILE] [--data-dir DIR] [--controls keyboard|touch]\n"
          "               [--seed N] [--size WxH] [--fullscreen] [--quality 0|1|2] [--stats]\n"
-         "               [--log-level debug|info|warning|error]\n"
+         "               [--log-level debug|info|warning|error] [--view NAME]\n"
          "       skyline prefs list|get KEY|set KEY TYPE VALUE|delete KEY [--data-dir DIR]\n"
          "       skyline --help | --version\n"
          "\n"
@@ -42,7 +42,9 @@ const char* UsageText() {
          "  --size WxH        window size (default 1280x720)\n"
          "  --fullscreen      start full screen (F5 switches)\n"
          "  --quality Q       0 low, 1 medium, 2 high (default)\n"
-         "  --stats           print frame-time percentiles and draw calls at exit\n";
+         "  --stats           print frame-time percentiles and draw calls at exit\n"
+         "  --view NAME       put the camera at a viewpoint of the city: street, wheel, water,\n"
+         "                    aerial, start (the layout file names them)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -143,6 +145,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         error = "--quality is 0, 1 or 2, not \"" + *v + "\"";
         return std::nullopt;
       }
+    } else if (a == "--view") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--view needs the name of a viewpoint";
+        return std::nullopt;
+      }
+      o.view = *v;
     } else if (a == "--log-level") {
       auto v = value(a);
       if (!v) return std::nullopt;

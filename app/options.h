@@ -24,6 +24,7 @@ struct Options {
   int quality = 2;
   bool stats = false;
   std::string logLevel = "info";
+  std::string view;  // empty: the scene's own camera; else a named viewpoint of the city
 
   bool help = false;
   bool version = false;

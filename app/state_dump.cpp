@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "content/city/city_report.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
@@ -45,6 +46,20 @@ json Preferences() {
   return out;
 }
 
+// The city's size and where each of its places is (null without a city).
+json City() {
+  const content::city::CityReport r = content::city::ReportCity();
+  if (!r.present) return nullptr;
+  json places = json::object();
+  for (const auto& [name, p] : r.places) places[name] = {p.x, p.y, p.z};
+  return {{"layout", r.layout},         {"seed", r.seed},
+          {"blocks", r.blocks},         {"buildings", r.buildings},
+          {"waypoints", r.waypoints},   {"spawn_waypoints", r.spawnWaypoints},
+          {"junctions", r.junctions},   {"traffic_lights", r.trafficLights},
+          {"nav_polygons", r.navPolygons}, {"lamp_lights", r.lampLights},
+          {"places", places}};
+}
+
 json Summary(const FrameStats::Summary& s) { return {{"p50_ms", s.p50}, {"p95_ms", s.p95}, {"p99_ms", s.p99}, {"max_ms", s.max}}; }
 
 json Stats(const FrameStats& stats) {
@@ -68,6 +83,7 @@ std::string StateJson(const Scene& scene, const FrameStats& stats) {
       {"player", Player()},
       {"prefs", Preferences()},
       {"objects", scene.objectCount()},
+      {"city", City()},
       {"stats", Stats(stats)},
   };
   return state.dump(2) + "\n";

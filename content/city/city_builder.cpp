@@ -13,6 +13,9 @@
 #include "engine/ocean/ocean.h"
 #include "engine/ocean/ocean_environment.h"
 #include "engine/ocean/ocean_surface.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
@@ -29,15 +32,15 @@ constexpr int kMaxLampLights = 4;  // street lamps that shine (the club adds its
 
 Colour GroundColour(GroundKind k) {
   switch (k) {
-    case GroundKind::Sidewalk: return {0.66f, 0.66f, 0.64f};
+    case GroundKind::Sidewalk: return {0.60f, 0.60f, 0.58f};
     case GroundKind::Courtyard: return {0.60f, 0.60f, 0.58f};
     case GroundKind::Park: return {0.38f, 0.58f, 0.30f};
-    case GroundKind::Path: return {0.80f, 0.74f, 0.62f};
-    case GroundKind::Plaza: return {0.82f, 0.78f, 0.70f};
+    case GroundKind::Path: return {0.72f, 0.66f, 0.54f};
+    case GroundKind::Plaza: return {0.72f, 0.68f, 0.60f};
     case GroundKind::Parking: return {0.32f, 0.33f, 0.35f};
-    case GroundKind::Promenade: return {0.76f, 0.72f, 0.64f};
+    case GroundKind::Promenade: return {0.68f, 0.64f, 0.56f};
     case GroundKind::Pier: return {0.52f, 0.40f, 0.28f};
-    case GroundKind::PoolDeck: return {0.90f, 0.88f, 0.82f};
+    case GroundKind::PoolDeck: return {0.80f, 0.78f, 0.72f};
   }
   return Colour::white();
 }
@@ -77,22 +80,64 @@ class Builder {
     o.AddComponent<MeshRenderer>(m.mesh, material.valid() ? material : m.material, tint);
   }
 
-  // A box of world size `size` whose bottom centre is `foot`.
-  GameObject& Box(const std::string& name, GameObject& parent, Vec3 foot, Vec3 size, Colour tint, float yaw = 0) {
+  // A box of world size `size` whose bottom centre is `foot`; solid ones get a box shape.
+  GameObject& Box(const std::string& name, GameObject& parent, Vec3 foot, Vec3 size, Colour tint, float yaw = 0,
+                  bool solid = true) {
     GameObject& o = Object(name, parent, foot + Vec3{0, size.y * 0.5f, 0}, yaw);
     o.transform().setLocalScale(size);
     Draw(o, box_, tint);
+    if (solid) o.AddComponent<BoxCollider>();
     return o;
   }
 
-  GameObject& BoxBetween(const std::string& name, GameObject& parent, const Rect& r, float y0, float y1, Colour tint) {
-    return Box(name, parent, {r.centre().x, y0, r.centre().y}, {r.width(), y1 - y0, r.depth()}, tint);
+  GameObject& BoxBetween(const std::string& name, GameObject& parent, const Rect& r, float y0, float y1, Colour tint,
+                         bool solid = true) {
+    return Box(name, parent, {r.centre().x, y0, r.centre().y}, {r.width(), y1 - y0, r.depth()}, tint, 0, solid);
   }
 
+  // A trigger volume standing on the object's position.
   void Volume(GameObject& o, Vec3 size) {
     auto& v = o.AddComponent<CityVolume>();
     v.size = size;
     v.centre = {0, size.y * 0.5f, 0};
+    auto& shape = o.AddComponent<BoxCollider>();
+    shape.setCenter(v.centre);
+    shape.setSize(size);
+    shape.setIsTrigger(true);
+  }
+
+  static void Capsule(GameObject& o, float radius, float height) {
+    auto& c = o.AddComponent<CapsuleCollider>();
+    c.setRadius(radius);
+    c.setHeight(height);
+    c.setCenter({0, height * 0.5f, 0});
+  }
+
+  static void Solid(GameObject& o, Vec3 size, Vec3 centre) {
+    auto& c = o.AddComponent<BoxCollider>();
+    c.setSize(size);
+    c.setCenter(centre);
+  }
+
+  // Shapes of the street furniture; breakables get a kinematic body a vehicle can knock over.
+  static void Shape(GameObject& o, const PropPlan& p) {
+    switch (p.kind) {
+      case PropKind::Tree: Capsule(o, 0.25f, 3.0f); break;
+      case PropKind::Lamp: Capsule(o, 0.15f, 6.6f); break;
+      case PropKind::Bench: Solid(o, {1.8f, 0.9f, 0.6f}, {0, 0.45f, 0}); break;
+      case PropKind::Bin: Capsule(o, 0.32f, 0.95f); break;
+      case PropKind::Hydrant: Solid(o, {0.45f, 0.75f, 0.45f}, {0, 0.37f, 0}); break;
+      case PropKind::Bollard: Capsule(o, 0.14f, 0.9f); break;
+      case PropKind::Planter: Solid(o, {2.2f, 0.6f, 2.2f}, {0, 0.3f, 0}); break;
+      case PropKind::Fountain: Solid(o, {8.4f, 0.6f, 8.4f}, {0, 0.3f, 0}); break;
+      case PropKind::CarStand: Solid(o, {6.6f, 0.25f, 6.6f}, {0, 0.125f, 0}); break;
+      case PropKind::Fence: break;
+    }
+    if (p.lightProp()) {
+      auto& body = o.AddComponent<Rigidbody>();
+      body.setMass(p.kind == PropKind::Hydrant ? 60.0f : 25.0f);
+      body.setIsKinematic(true);
+    }
   }
 
   void Terrain() {
@@ -133,6 +178,7 @@ class Builder {
       o.setTag("Building");
       o.setLayer(kBuildingLayer);
       Draw(o, GetBuildingModel(b.style, b.floors), b.colour);
+      Solid(o, {1, 1, 1}, {0, 0.5f, 0});
       if (b.rooftop) {
         GameObject& roof = BoxBetween(b.name + "_Roof", root, b.roof, b.base + b.height, b.base + b.height + b.roofHeight,
                                       {0.62f, 0.62f, 0.62f});
@@ -169,7 +215,7 @@ class Builder {
   // A wall piece in the building's own frame: `side` across, `forward` out of the front.
   GameObject& Piece(GameObject& parent, const Frame& f, const char* name, float forward, float side, float up, Vec3 size,
                     Colour tint, bool building) {
-    GameObject& o = Box(name, parent, f.At(forward, side, up), size, tint, f.yaw());
+    GameObject& o = Box(name, parent, f.At(forward, side, up), size, tint, f.yaw(), building);
     if (building) {
       o.setTag("Building");
       o.setLayer(kBuildingLayer);
@@ -231,7 +277,7 @@ class Builder {
         GameObject& panel = Box("ShutterPanel", *o, p.position, {4.9f, 3.9f, 0.12f}, {0.62f, 0.64f, 0.66f}, p.yaw);
         panel.setTag("Building");
       } else if (p.kind == "helipad") {
-        GameObject& pad = Object("Pad", *o, p.position + Vec3{0, 0.01f, 0});
+        GameObject& pad = Object("Pad", *o, p.position + Vec3{0, 0.005f, 0});
         pad.transform().setLocalScale({p.size.x, 1, p.size.z});
         Draw(pad, GetCityModel("helipad"));
       } else if (p.kind == "gym_exercise_bicep") {
@@ -245,7 +291,7 @@ class Builder {
       } else if (p.kind == "club_dance_floor") {
         GameObject* interior = info_->FindPlace(p.place + "Interior");
         GameObject& floor = Box("DanceFloor", interior ? *interior : *o, p.position + Vec3{0, 0.035f, 0}, {8, 0.05f, 8},
-                                Colour::white(), p.yaw);
+                                Colour::white(), p.yaw, false);
         floor.GetComponent<MeshRenderer>()->materialHandle = GetCityMaterial("dance_floor");
         for (int k = 0; k < 2 && clubLights < 2; ++k, ++clubLights) {
           GameObject& l = Object("ClubLight", interior ? *interior : *o, p.position + Vec3{k ? 3.0f : -3.0f, 3.2f, 0});
@@ -281,7 +327,7 @@ class Builder {
       BoxBetween("PoolWall", o, {r.x0, r.z1, r.x1, r.z1 + t}, pool.floor - 0.3f, top, tiles);
       for (const Rect& edge : Subtract(r.Inflated(0.8f), {r}))
         BoxBetween("PoolCoping", o, edge, top, top + 0.05f, {0.95f, 0.95f, 0.93f});
-      GameObject& water = BoxBetween("PoolWater", o, r, pool.waterHeight - 0.08f, pool.waterHeight, Colour::white());
+      GameObject& water = BoxBetween("PoolWater", o, r, pool.waterHeight - 0.08f, pool.waterHeight, Colour::white(), false);
       water.GetComponent<MeshRenderer>()->materialHandle = GetCityMaterial("pool_water");
     }
   }
@@ -321,6 +367,7 @@ class Builder {
       if (p.scale.x != 1 || p.scale.y != 1 || p.scale.z != 1) o.transform().setLocalScale(p.scale);
       if (p.lightProp()) o.setTag("lightProps");
       Draw(o, GetCityModel(model), p.tint);
+      Shape(o, p);
       if (std::find(lamps.begin(), lamps.end(), i) != lamps.end()) {
         GameObject& glow = Object("LampLight", o, o.transform().TransformPoint({0, 6.0f, 1.3f}));
         auto& light = glow.AddComponent<Light>(LightType::Point);
@@ -380,6 +427,7 @@ class Builder {
     for (const TrafficLightPlan& l : net.lights) {
       GameObject& o = Object("TrafficLight", lights, l.position, l.yaw);
       Draw(o, pole);
+      Capsule(o, 0.12f, 3.6f);
       const RoadJunction& j = net.junctions[static_cast<size_t>(l.junction)];
       const bool go = !j.trafficNumbers.empty() && (j.trafficNumbers[0] & (1 << l.branch)) != 0;
       struct LensPlace {
@@ -404,8 +452,10 @@ class Builder {
     GameObject& root = scene_.CreateObject("LandmarkWheel");
     root.transform().setPosition(w.hub);
     GameObject& stand = Object("WheelStand", root, w.hub);
-    Draw(stand, GetWheelStandModel(w.radius, w.hub.y - plan_.pavementY()));
+    const float standHeight = w.hub.y - plan_.pavementY();
+    Draw(stand, GetWheelStandModel(w.radius, standHeight));
     stand.setTag("Building");
+    Solid(stand, {14.0f, 1.3f, 6.0f}, {0, -standHeight + 0.65f, 0});
     GameObject& wheel = Object("ObservationWheel", root, w.hub);
     Draw(wheel, GetWheelRimModel(w.radius));
     auto& spin = wheel.AddComponent<game::RotationController>();

@@ -1,11 +1,14 @@
 #include "content/city/city_layers.h"
 
+#include "engine/physics/physics_queries.h"
+
 namespace sky::content::city {
 
 void RegisterCityLayers() {
   layers::SetName(kWaypointLayer, "Waypoints");
   layers::SetName(kBuildingLayer, "Buildings");
   layers::SetName(kTriggerLayer, "Triggers");
+  for (const LayerPair& p : CityCollisionMatrix()) Physics::SetLayerCollision(p.a, p.b, p.collide);
 }
 
 std::vector<LayerPair> CityCollisionMatrix() {

@@ -33,7 +33,7 @@ struct LayerPair {
   bool collide;
 };
 
-// Names the layers (idempotent).
+// Names the layers and gives the physics world the matrix (idempotent).
 void RegisterCityLayers();
 // Every pair of the layers above that must not meet (the rest meet).
 std::vector<LayerPair> CityCollisionMatrix();

@@ -23,7 +23,7 @@ const Colour kMetal{0.22f, 0.23f, 0.25f};
 const Colour kSteel{0.86f, 0.88f, 0.92f};
 const Colour kWood{0.55f, 0.38f, 0.22f};
 const Colour kStone{0.72f, 0.70f, 0.66f};
-const Colour kLeaf{0.34f, 0.55f, 0.25f};
+const Colour kLeaf{0.40f, 0.62f, 0.28f};
 const Colour kBark{0.40f, 0.29f, 0.19f};
 
 Renderer* ActiveRenderer() {
@@ -77,7 +77,7 @@ MeshData MakeBuilding(const void* arg) {
   ModelBuilder b;
   // Ground floor: dark shop windows under a wall band.
   const float lobby = (kFloor + kLobbyExtra) * unit;
-  b.AddBox({1 - 2 * inset, lobby * 0.78f, 1 - 2 * inset}, {0, lobby * 0.39f, 0}, {0.16f, 0.18f, 0.20f});
+  b.AddBox({1 - 2 * inset, lobby * 0.78f, 1 - 2 * inset}, {0, lobby * 0.39f, 0}, {0.30f, 0.33f, 0.36f});
   b.AddBox({1, lobby * 0.22f, 1}, {0, lobby * 0.89f, 0}, wall);
   // Upper storeys: a wall band (spandrel) under a band of windows.
   for (int f = 1; f < floors; ++f) {

@@ -1,7 +1,16 @@
 #include "content/city/city_navigation.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "content/city/city_info.h"
+#include "engine/core/log.h"
 #include "engine/nav/nav_areas.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_system.h"
+#include "engine/prefs/preference_store.h"
 
 namespace sky::content::city {
 
@@ -55,10 +64,42 @@ WalkableMesh CityWalkableMesh(const CityPlan& plan) {
   return m;
 }
 
-uint64_t CityNavKey(const CityPlan& plan) {
-  return ActiveLayoutHash() ^ (plan.seed * 0x9E3779B97F4A7C15ULL) ^ (static_cast<uint64_t>(plan.buildings.size()) << 40);
+NavBuildInput CityNavInput(const CityPlan& plan) {
+  const WalkableMesh walk = CityWalkableMesh(plan);
+  NavBuildInput in;
+  in.vertices = walk.vertices;
+  in.indices = walk.indices;
+  in.areas = walk.areas;
+  return in;
 }
 
-void AttachCityNavigation(CityInfo& info) { info.navPolygons = 0; }
+uint64_t CityNavKey(const CityPlan& plan, const NavBuildInput& input) {
+  return input.ContentHash() ^ (ActiveLayoutHash() * 31) ^ (plan.seed * 0x9E3779B97F4A7C15ULL);
+}
+
+void AttachCityNavigation(CityInfo& info) {
+  info.navPolygons = 0;
+  NavSystem* system = NavSystem::active();
+  if (!system || !info.plan) return;
+  const NavBuildInput input = CityNavInput(*info.plan);
+  const uint64_t key = CityNavKey(*info.plan, input);
+  auto mesh = std::make_shared<NavMesh>();
+  const std::string& store = PreferenceStore::Instance().path();
+  bool ok = false;
+  if (!store.empty()) {
+    char name[40];
+    std::snprintf(name, sizeof name, "city_nav_%016llx.bin", static_cast<unsigned long long>(key));
+    const std::string path = (std::filesystem::path(store).parent_path() / name).string();
+    ok = mesh->LoadOrBuild(path, key, input);
+  } else {
+    ok = mesh->Build(input);
+  }
+  if (!ok) {
+    log::Error("the city's navigation mesh could not be built; people stand still");
+    return;
+  }
+  info.navPolygons = mesh->polygonCount();
+  system->SetNavMesh(mesh);
+}
 
 }  // namespace sky::content::city

@@ -9,6 +9,7 @@
 
 #include "content/city/city_plan.h"
 #include "engine/math/vec.h"
+#include "engine/nav/nav_build_input.h"
 
 namespace sky::content::city {
 
@@ -26,11 +27,17 @@ struct WalkableMesh {
 
 WalkableMesh CityWalkableMesh(const CityPlan& plan);
 
-// A key for cached navigation meshes of this city: the layout's hash and the seed.
-uint64_t CityNavKey(const CityPlan& plan);
+// The navigation build input of the city (the walkable mesh with the engine's settings).
+NavBuildInput CityNavInput(const CityPlan& plan);
 
-// Gives the scene the city's navigation mesh when the engine has one to give (sets
-// info.navPolygons); without it the city is simply left without one.
+// A key for cached navigation meshes of this city: the layout's hash, the seed and the
+// build input.
+uint64_t CityNavKey(const CityPlan& plan, const NavBuildInput& input);
+
+// When the scene runs a navigation system: loads the city's mesh from the cache file in
+// the data folder (`city_nav_<key>.bin` beside the preference store), or builds it and
+// writes the cache, and gives it to the system; sets info.navPolygons. Without a
+// navigation system nothing is built.
 void AttachCityNavigation(CityInfo& info);
 
 }  // namespace sky::content::city

@@ -212,6 +212,8 @@ void PlanStreetsAndGround(PlanContext& c) {
 }
 
 float CityPlan::SurfaceHeightAt(float x, float z) const {
+  for (const PoolPlan& pool : pools)
+    if (pool.rect.Contains(x, z)) return pool.waterHeight;  // swimmers are held at the water
   float best = -1e9f;
   for (const GroundPiece& g : ground)
     if (g.rect.Contains(x, z)) best = std::max(best, g.top);
@@ -296,6 +298,7 @@ CityPlan PlanCity(const CityLayout& layout, uint64_t seed) {
     }
     plan.missions.push_back(s);
     c.keepClear.push_back(m.spawn);
+    c.spawns.push_back(m.spawn);
   }
   for (const PlacePoint& p : plan.places)
     if (p.size.x <= 0) c.keepClear.push_back({p.position.x, p.position.z});

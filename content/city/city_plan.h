@@ -134,7 +134,8 @@ struct CityPlan {
 
   float groundY() const { return layout.groundHeight; }
   float pavementY() const { return layout.pavementHeight(); }
-  // The height people stand at over (x, z): a raised piece, else the road or grass.
+  // The height people stand at over (x, z): a pool's water, a raised piece, else the road
+  // or grass.
   float SurfaceHeightAt(float x, float z) const;
   // Whether (x, z) is inside a building footprint (grown by `margin` metres); the hollow
   // places' interiors count as inside.

@@ -11,8 +11,14 @@ namespace sky::content::city {
 
 namespace {
 
-const Colour kLeafColours[] = {{0.30f, 0.52f, 0.22f}, {0.36f, 0.58f, 0.26f}, {0.26f, 0.46f, 0.24f}, {0.42f, 0.60f, 0.28f},
-                               {0.32f, 0.50f, 0.30f}};
+// Tints over the tree model's own leaf colour, so not every tree is the same green.
+const Colour kLeafColours[] = {{1.0f, 1.0f, 1.0f}, {0.88f, 0.96f, 0.88f}, {1.0f, 0.95f, 0.78f}, {0.82f, 0.90f, 0.92f},
+                               {0.95f, 0.86f, 0.75f}};
+
+// Metres a tree keeps from a spawn point, so the camera behind the player is not in its crown.
+constexpr float kTreeClearOfSpawn = 8.0f;
+// Metres other furniture keeps from a spawn point (the view from the start stays open).
+constexpr float kPropClearOfSpawn = 4.0f;
 
 class PropPlanner {
  public:
@@ -22,6 +28,9 @@ class PropPlanner {
 
   bool Add(PropKind kind, float x, float z, float yaw, float clearance = 1.5f) {
     if (!Raised(x, z) || !c_.FreeForProp(x, z, clearance)) return false;
+    const float spawnClearance = kind == PropKind::Tree ? kTreeClearOfSpawn : kPropClearOfSpawn;
+    for (const Vec2& s : c_.spawns)
+      if ((s - Vec2{x, z}).sqrMagnitude() < spawnClearance * spawnClearance) return false;
     if (clearance > 0)  // (a tree in its planter shares the spot on purpose)
       for (const PropPlan& p : plan_.props)
         if ((Vec2{p.position.x, p.position.z} - Vec2{x, z}).sqrMagnitude() < 1.0f) return false;

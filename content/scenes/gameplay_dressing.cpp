@@ -11,13 +11,14 @@ namespace {
 
 void BuildLight(Scene& scene) {
   GameObject& sun = scene.CreateObject("Sun");
-  sun.transform().setEulerAngles({48, 35, 0});
+  // High in the north-east: the light falls on the faces the avenue views look at.
+  sun.transform().setEulerAngles({48, 215, 0});
   auto& light = sun.AddComponent<Light>(LightType::Directional);
   light.intensity = 0.9f;
   // A hazy harbour day: the fog takes the far side of the city and the open sea.
   RenderSettings::fog.enabled = true;
-  RenderSettings::fog.start = 140.0f;
-  RenderSettings::fog.end = 900.0f;
+  RenderSettings::fog.start = 160.0f;
+  RenderSettings::fog.end = 1000.0f;
 }
 
 }  // namespace

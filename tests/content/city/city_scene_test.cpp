@@ -1,0 +1,123 @@
+// The city in a scene: the named places with their tags, volumes and shapes, layers with
+// names, the published city, and the wheel whose cabins stay level as it turns.
+#include "content/city/city_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "content/city/city_components.h"
+#include "content/city/city_layers.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/time/time.h"
+
+namespace sky::content::city {
+namespace {
+
+class CityScene : public ::testing::Test {
+ protected:
+  CityScene() {
+    Time::Reset();
+    plan = std::make_shared<CityPlan>(PlanCity(BuiltInLayout(), 1));
+    BuildCity(scene, plan);
+  }
+  Scene scene;
+  std::shared_ptr<CityPlan> plan;
+};
+
+TEST_F(CityScene, EveryPlaceIsAnObjectWithItsTagAndVolume) {
+  CityInfo* city = CityInfo::Current();
+  ASSERT_NE(city, nullptr);
+  for (const PlacePoint& p : plan->places) {
+    GameObject* o = city->FindPlace(p.name);
+    ASSERT_NE(o, nullptr) << p.name;
+    EXPECT_EQ(o->name(), p.name);
+    if (!p.tag.empty()) {
+      EXPECT_EQ(o->tag(), p.tag) << p.name;
+    }
+    if (p.size.x > 0) {
+      auto* shape = o->GetComponent<BoxCollider>();
+      ASSERT_NE(shape, nullptr) << p.name;
+      EXPECT_TRUE(shape->isTrigger()) << p.name;
+      EXPECT_EQ(shape->size(), p.size) << p.name;
+      EXPECT_EQ(o->layer(), kTriggerLayer) << p.name;
+    }
+  }
+  EXPECT_EQ(scene.FindGameObjectsWithTag("GunShopingPoint").size(), 2u);
+  EXPECT_EQ(scene.FindGameObjectsWithTag("pool").size(), 2u);
+  EXPECT_GE(scene.FindGameObjectsWithTag("water").size(), 1u);
+  for (GameObject* w : scene.FindGameObjectsWithTag("water")) {
+    EXPECT_EQ(w->layer(), layers::kWater);
+    EXPECT_TRUE(w->GetComponent<BoxCollider>()->isTrigger());
+  }
+  EXPECT_NE(scene.FindObjectByName("Env"), nullptr) << "the sea's environment object";
+}
+
+TEST_F(CityScene, BuildingsAndBreakablePropsHaveShapes) {
+  const auto buildings = scene.FindGameObjectsWithTag("Building");
+  EXPECT_GE(buildings.size(), plan->buildings.size());
+  for (GameObject* b : buildings) {
+    if (b->name().rfind("Building_", 0) != 0) continue;
+    auto* shape = b->GetComponent<BoxCollider>();
+    ASSERT_NE(shape, nullptr) << b->name();
+    EXPECT_FALSE(shape->isTrigger());
+    EXPECT_EQ(b->layer(), kBuildingLayer);
+  }
+  const auto props = scene.FindGameObjectsWithTag("lightProps");
+  EXPECT_GT(props.size(), 50u);
+  for (GameObject* p : props) {
+    auto* body = p->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr) << p->name();
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_NE(p->GetComponent<Collider>(), nullptr);
+  }
+  EXPECT_NE(scene.FindObjectByName("Grass")->GetComponent<BoxCollider>(), nullptr);
+}
+
+TEST_F(CityScene, LayersAreNamedAndWaypointsSitOnTheirOwnLayer) {
+  EXPECT_EQ(layers::Name(kWaypointLayer), "Waypoints");
+  EXPECT_EQ(layers::Name(kBuildingLayer), "Buildings");
+  EXPECT_EQ(layers::Name(kTriggerLayer), "Triggers");
+  EXPECT_FALSE(LayersCollide(kWaypointLayer, layers::kDefault));
+  EXPECT_FALSE(LayersCollide(kTriggerLayer, kTriggerLayer));
+  EXPECT_TRUE(LayersCollide(layers::kDefault, kBuildingLayer));
+  EXPECT_TRUE(LayersCollide(layers::kDefault, kTriggerLayer));
+  CityInfo& city = *CityInfo::Current();
+  ASSERT_EQ(city.waypointObjects.size(), plan->roads.waypoints.size());
+  for (size_t i = 0; i < plan->roads.waypoints.size(); ++i) {
+    GameObject* o = city.waypointObjects[i].get();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->layer() == kWaypointLayer, plan->roads.waypoints[i].spawnPoint) << o->name();
+  }
+  ASSERT_EQ(city.trafficLights.size(), plan->roads.lights.size());
+  GameObject* light = city.trafficLights.front().get();
+  ASSERT_NE(light->transform().Find("redLight"), nullptr);
+  ASSERT_NE(light->transform().Find("greenLight"), nullptr);
+}
+
+TEST_F(CityScene, TheWheelTurnsAndItsCabinsStayLevel) {
+  GameObject* wheel = scene.FindObjectByName("ObservationWheel");
+  ASSERT_NE(wheel, nullptr);
+  GameObject* cabin = scene.FindObjectByName("Cabin3");
+  ASSERT_NE(cabin, nullptr);
+  const Vec3 before = cabin->transform().position();
+  for (int f = 0; f < 120; ++f) scene.Frame(1.0 / 60.0);
+  EXPECT_GT(Distance(cabin->transform().position(), before), 1.0f) << "the cabin rides round";
+  EXPECT_GT(Angle(wheel->transform().rotation(), Quat::identity()), 5.0f);
+  EXPECT_LT(Angle(cabin->transform().rotation(), Quat::identity()), 0.01f) << "and hangs level";
+}
+
+TEST(CityInfoPublication, TheCityIsPublishedWhileItsObjectLives) {
+  {
+    Scene scene;
+    BuildCity(scene, std::make_shared<CityPlan>(PlanCity(BuiltInLayout(), 3)));
+    ASSERT_NE(CityInfo::Current(), nullptr);
+    EXPECT_EQ(CityInfo::Current()->plan->seed, 3u);
+  }
+  EXPECT_EQ(CityInfo::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace sky::content::city
