@@ -15,7 +15,7 @@ physics_detail::World* ActiveWorld() {
 }
 
 // The 2-D test casts along z across this depth of the world, metres.
-constexpr float kPlaneDepth = 10000.0f;
+constexpr float kPlaneDepth = Physics::kMaxRayDistance / 2;
 
 }  // namespace
 

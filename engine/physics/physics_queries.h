@@ -36,8 +36,9 @@ struct RaycastHit {
 class Physics {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  // Longer rays are cut to this length, metres.
-  static constexpr float kMaxRayDistance = 100000.0f;
+  // Longer rays are cut to this length, metres (far beyond the city; keeps hit points
+  // precise to a fraction of a millimetre in single precision).
+  static constexpr float kMaxRayDistance = 10000.0f;
 
   // The nearest shape along the ray within `maxDistance`. Shapes the origin lies inside are
   // not hit; mesh shapes only from their front.

@@ -80,6 +80,17 @@ TEST_F(QueriesTest, ShapesAroundTheOriginAreNotHit) {
   AddSphere(ball, 1.0f);
   hit = Physics::Raycast({0, 5, 0}, {0, -1, 0}, 100);
   EXPECT_FALSE(hit) << hit->gameObject->name();
+  // A character's ground probe starts inside its own capsule body and sees only the floor.
+  Ground({4, 1, 4}, {0, -0.5f, 10});
+  GameObject& person = Make("person", {0, 1, 10});
+  auto& capsule = person.AddComponent<CapsuleCollider>();
+  capsule.setRadius(0.3f);
+  capsule.setHeight(1.8f);
+  person.AddComponent<Rigidbody>().setIsKinematic(true);
+  hit = Physics::Raycast({0, 0.3f, 10}, {0, -1, 0}, 1);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject->name(), "ground");
+  EXPECT_NEAR(hit->distance, 0.3f, 1e-4f);
 }
 
 TEST_F(QueriesTest, MeshesAreHitFromTheirFrontOnly) {

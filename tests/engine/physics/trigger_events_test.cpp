@@ -202,5 +202,29 @@ TEST_F(TriggerEventsTest, VolumeFollowsAKinematicBodyMovedByItsTransform) {
   EXPECT_EQ(Pattern(journal, "rig", "post"), "enter stay*2 exit");
 }
 
+TEST_F(TriggerEventsTest, VolumesOnInterpolatedBodiesMeetWhatTheSimulationMeets) {
+  // Two cars at 10 m/s towards two gates at 60 frames a second; one car is interpolated
+  // (its transform trails by up to a step), yet its sensor passes its gate on the same step.
+  for (float z : {0.0f, 10.0f}) {
+    GameObject& car = Make(z == 0 ? "smooth" : "plain", {-5, 0, z});
+    Rigidbody& body = car.AddComponent<Rigidbody>();
+    body.setUseGravity(false);
+    body.setInterpolate(z == 0);
+    body.setVelocity({10, 0, 0});
+    AddBox(Make("sensor", {1, 0, 0}, &car.transform()), {0.2f, 0.2f, 0.2f}, true);
+    GameObject& gate = Make(z == 0 ? "gate-smooth" : "gate-plain", {2.19f, 0, z});
+    AddBox(gate, {0.2f, 2, 2}, true);
+    Log(gate);
+  }
+  int smoothStep = -1, plainStep = -1;
+  for (int frame = 0; frame < 60 && (smoothStep < 0 || plainStep < 0); ++frame) {
+    scene->Frame(1.0 / 60.0);
+    if (smoothStep < 0 && journal.Count("gate-smooth trigger-enter sensor")) smoothStep = Time::physicsStepCount();
+    if (plainStep < 0 && journal.Count("gate-plain trigger-enter sensor")) plainStep = Time::physicsStepCount();
+  }
+  EXPECT_GT(plainStep, 0);
+  EXPECT_EQ(smoothStep, plainStep);
+}
+
 }  // namespace
 }  // namespace sky::test
