@@ -61,6 +61,7 @@ struct ColliderState {
   int touchCount = 0;   // pairs currently touching
   int ignoreCount = 0;  // pairs told to ignore each other
   bool warnedMesh = false;
+  bool badPlacement = false;  // its transform holds NaN: warned once, not moved
 };
 
 // A live collider by serial, or null.

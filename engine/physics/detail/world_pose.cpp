@@ -1,5 +1,7 @@
 #include "engine/physics/detail/world_pose.h"
 
+#include <cmath>
+
 #include "engine/scene/transform.h"
 
 namespace sky::physics_detail {
@@ -15,6 +17,13 @@ Placement PlacementOf(const Transform& t) {
   }
   p.rotation = p.rotation.normalized();
   return p;
+}
+
+bool IsFinite(const Pose& p) {
+  const float v[7] = {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w};
+  for (float f : v)
+    if (!std::isfinite(f)) return false;
+  return true;
 }
 
 }  // namespace sky::physics_detail

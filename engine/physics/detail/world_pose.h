@@ -27,6 +27,9 @@ struct Placement {
 
 Placement PlacementOf(const Transform& t);
 
+// No NaN or infinite component (a broken placement must never reach Bullet).
+bool IsFinite(const Pose& p);
+
 // `a` then `b` in a's frame.
 inline Pose Compose(const Pose& a, const Pose& b) {
   return {a.position + a.rotation * b.position, (a.rotation * b.rotation).normalized()};

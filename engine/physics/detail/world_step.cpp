@@ -2,6 +2,7 @@
 // write the bodies' placements back, and blend them for interpolated bodies.
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/detail/body_state.h"
 #include "engine/physics/detail/bullet_math.h"
@@ -105,7 +106,11 @@ void World::PushBodies() {
     btRigidBody& o = *s.object;
     const Pose shown = PlacementOf(body->transform()).pose();
     const Pose toCentre{s.com, Quat::identity()};
-    if (!s.written || shown != s.lastWritten) {
+    if ((!s.written || shown != s.lastWritten) && !IsFinite(shown)) {
+      // Left where it was, and the transform is put back there.
+      log::Warning("Rigidbody on \"" + body->name() + "\": placement is not a number; not moved");
+      WritePose(*body, Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()}));
+    } else if (!s.written || shown != s.lastWritten) {
       // Written from outside: a teleport (velocity kept, no sweep).
       btTransform t = ToBt(Compose(shown, toCentre));
       o.setWorldTransform(t);
@@ -146,6 +151,13 @@ void World::PushStandalone() {
       pose = Compose(CurrentObjectPose(b), Compose(Inverse(shown), pose));
     }
     if (pose == s.pushed) continue;
+    if (!IsFinite(pose)) {
+      if (!s.badPlacement)
+        log::Warning("collider on \"" + c->name() + "\": placement is not a number; left where it was");
+      s.badPlacement = true;
+      continue;
+    }
+    s.badPlacement = false;
     Actor& a = s.actor;
     btRigidBody& o = *s.object;
     if (!a.moving) {

@@ -252,6 +252,10 @@ void World::BuildStandalone(Collider& c) {
   s.current = p;
   EnsureShape(c, p.scale);
   Pose pose = CentrePose(p, s.shape->center);
+  if (!IsFinite(pose)) {
+    log::Warning("collider on \"" + c.name() + "\": placement is not a number; placed at the origin");
+    pose = {};
+  }
   if (!s.object) {
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, s.shape->shape.get());
     s.object = std::make_unique<btRigidBody>(info);
@@ -387,7 +391,11 @@ void World::RebuildBody(Rigidbody& b) {
   Actor& a = s.actor;
   btRigidBody& o = *s.object;
   RemoveFromWorld(a);
-  const Pose objectPose = CurrentObjectPose(s);
+  Pose objectPose = CurrentObjectPose(s);
+  if (!IsFinite(objectPose)) {
+    log::Warning("Rigidbody on \"" + b.name() + "\": placement is not a number; placed at the origin");
+    objectPose = {};
+  }
   const bool teleported = !s.written || PlacementOf(b.transform()).pose() != s.lastWritten;
   const Placement bp = PlacementOf(b.transform());
   const Pose toBody = Inverse(bp.pose());

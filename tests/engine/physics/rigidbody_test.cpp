@@ -194,6 +194,27 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowMovesWithAVelocity) {
   EXPECT_LT(lift.transform().position().y, 0.05f);
 }
 
+TEST_F(RigidbodyTest, BrokenPlacementsAndValuesAreRefused) {
+  Rigidbody& b = Floating("b", {1, 2, 3});
+  GameObject& fist = Make("fist", {0, 5, 0});
+  AddSphere(fist, 0.2f, true);
+  Step();
+  const float nan = std::nanf("");
+  b.transform().setPosition({nan, 0, 0});
+  fist.transform().setPosition({0, nan, 0});
+  b.setVelocity({nan, 0, 0});
+  b.AddForce({0, nan, 0});
+  b.MovePosition({nan, nan, nan});
+  Step(3);
+  EXPECT_EQ(b.transform().position(), (Vec3{1, 2, 3}));  // put back where it was
+  EXPECT_EQ(b.velocity(), Vec3{});
+  EXPECT_FALSE(warnings.empty());
+  const size_t warned = warnings.size();
+  Step(3);
+  EXPECT_EQ(warnings.size(), warned);  // one line, not one a step
+  EXPECT_TRUE(Physics::Raycast({-5, 2, 3}, {1, 0, 0}));
+}
+
 TEST_F(RigidbodyTest, SleepAndWake) {
   Ground();
   Rigidbody& ball = Ball("ball", {0, 0.5f, 0});
