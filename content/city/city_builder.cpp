@@ -1,6 +1,7 @@
 #include "content/city/city_builder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -28,7 +29,7 @@ namespace {
 
 uint64_t g_citySeed = 1;
 
-constexpr int kMaxLampLights = 4;  // street lamps that shine (the club adds its own two)
+constexpr int kMaxLampLights = 4;  // street lamps that shine (the club adds two, the gym one: 7 in all)
 
 Colour GroundColour(GroundKind k) {
   switch (k) {
@@ -40,7 +41,7 @@ Colour GroundColour(GroundKind k) {
     case GroundKind::Parking: return {0.32f, 0.33f, 0.35f};
     case GroundKind::Promenade: return {0.68f, 0.64f, 0.56f};
     case GroundKind::Pier: return {0.52f, 0.40f, 0.28f};
-    case GroundKind::PoolDeck: return {0.80f, 0.78f, 0.72f};
+    case GroundKind::PoolDeck: return {0.66f, 0.70f, 0.70f};
   }
   return Colour::white();
 }
@@ -143,12 +144,16 @@ class Builder {
   void Terrain() {
     GameObject& root = Group("CityGround");
     const float g = plan_.groundY();
-    BoxBetween("Grass", root, plan_.landBounds, g - 2.03f, g - 0.03f, {0.42f, 0.56f, 0.33f});
+    // The land and the road surface under the whole grid, opened where the pools are sunk.
+    std::vector<Rect> basins;
+    for (const PoolPlan& pool : plan_.pools) basins.push_back(pool.rect.Inflated(0.3f));
+    for (const Rect& r : Subtract(plan_.landBounds, basins))
+      BoxBetween("Grass", root, r, g - 2.03f, g - 0.03f, {0.42f, 0.56f, 0.33f});
     const GridSpec& grid = plan_.layout.grid;
     const float half = grid.carriageway * 0.5f;
     const Rect roads{grid.streetX(0) - half, grid.streetZ(0) - half, grid.streetX(grid.columns) + half,
                      grid.streetZ(grid.rows) + half};
-    BoxBetween("Roads", root, roads, g - 0.5f, g, {0.25f, 0.26f, 0.28f});
+    for (const Rect& r : Subtract(roads, basins)) BoxBetween("Roads", root, r, g - 0.5f, g, {0.25f, 0.26f, 0.28f});
     for (const GroundPiece& p : plan_.ground) {
       const float bottom = p.kind == GroundKind::Pier ? p.top - 1.2f : g - 0.3f;
       BoxBetween(std::string("Ground_") + GroundKindName(p.kind), root, p.rect, bottom, p.top, GroundColour(p.kind));
@@ -280,6 +285,11 @@ class Builder {
         GameObject& pad = Object("Pad", *o, p.position + Vec3{0, 0.005f, 0});
         pad.transform().setLocalScale({p.size.x, 1, p.size.z});
         Draw(pad, GetCityModel("helipad"));
+      } else if (p.kind == "gym_interior") {
+        GameObject& l = Object("GymLight", *o, p.position + Vec3{0, 5.5f, 0});
+        auto& light = l.AddComponent<Light>(LightType::Point);
+        light.intensity = 1.1f;
+        light.range = 16.0f;
       } else if (p.kind == "gym_exercise_bicep") {
         Furnish(p, "gym_bench");
       } else if (p.kind == "gym_exercise_weight") {
@@ -487,9 +497,20 @@ void SetCitySeed(uint64_t seed) { g_citySeed = seed; }
 uint64_t CitySeed() { return g_citySeed; }
 
 CityInfo& BuildGameCity(Scene& scene) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   auto plan = std::make_shared<CityPlan>(PlanCity(ActiveLayout(), g_citySeed));
+  const Clock::time_point planned = Clock::now();
   CityInfo& info = BuildCity(scene, plan);
+  const Clock::time_point built = Clock::now();
   AttachCityNavigation(info);
+  const Clock::time_point done = Clock::now();
+  auto ms = [](Clock::duration d) { return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
+  log::Info("city \"" + plan->layout.name + "\" (seed " + std::to_string(plan->seed) + "): " +
+            std::to_string(plan->buildings.size() + plan->specials.size()) + " buildings, " +
+            std::to_string(plan->roads.waypoints.size()) + " waypoints, " + std::to_string(scene.objectCount()) +
+            " objects; planned in " + ms(planned - start) + " ms, built in " + ms(built - planned) +
+            " ms, navigation " + ms(done - built) + " ms");
   return info;
 }
 

@@ -1,14 +1,14 @@
 // The physics and drawing layers the city puts its objects on, their names, and which
 // layers' shapes meet (the collision matrix the physics world is given):
 //
-//   layer            number  holds                                       meets
-//   Default               0  ground, roads, props, people, vehicles      everything but Waypoints
-//   Ignore Raycast        2  (engine) shapes rays skip                   as Default
-//   Water                 4  "water" volumes over the sea, the sea       Default, Buildings
-//   Waypoints             8  spawn-capable traffic waypoints' shapes     nothing (found by overlaps)
-//   Buildings             9  buildings and walls: line-of-sight blockers Default, Water
-//   Triggers             10  trigger volumes of the places ("pool",      Default
-//                            "GunShopingPoint", doors, stands, zones)
+//   layer          number  holds                                     meets
+//   Default             0  ground, roads, props, people, vehicles    all but Waypoints
+//   Water               4  "water" volumes over the sea, the sea     all but Waypoints, Triggers
+//   Waypoints           8  spawn-capable traffic waypoints' shapes   nothing (found by overlaps)
+//   Buildings           9  buildings, walls: line-of-sight blockers  all but Waypoints, Triggers,
+//                                                                   Buildings
+//   Triggers           10  the places' trigger volumes ("pool",      all but Waypoints, Water,
+//                          "GunShopingPoint", doors, stands, zones)  Buildings, Triggers
 //
 // Cameras keep the player in view past kLineOfSightMask; traffic spawns at shapes on
 // kWaypointMask. Main thread only (SetName).

@@ -298,10 +298,13 @@ CityPlan PlanCity(const CityLayout& layout, uint64_t seed) {
     }
     plan.missions.push_back(s);
     c.keepClear.push_back(m.spawn);
-    c.spawns.push_back(m.spawn);
+    c.openings.push_back(m.spawn);
   }
-  for (const PlacePoint& p : plan.places)
+  for (const PlacePoint& p : plan.places) {
     if (p.size.x <= 0) c.keepClear.push_back({p.position.x, p.position.z});
+    if (p.kind.find("door") != std::string::npos && p.kind.find("exit") == std::string::npos)
+      c.openings.push_back({p.position.x, p.position.z});
+  }
   for (const ViewpointSpec& v : layout.viewpoints) plan.viewpoints.push_back({v.name, v.position, v.lookAt});
 
   PlanBuildings(c);

@@ -15,9 +15,10 @@ namespace {
 const Colour kLeafColours[] = {{1.0f, 1.0f, 1.0f}, {0.88f, 0.96f, 0.88f}, {1.0f, 0.95f, 0.78f}, {0.82f, 0.90f, 0.92f},
                                {0.95f, 0.86f, 0.75f}};
 
-// Metres a tree keeps from a spawn point, so the camera behind the player is not in its crown.
+// Metres a tree keeps from a spawn point or a door, so the camera behind the player is not
+// in its crown and no trunk stands in a doorway.
 constexpr float kTreeClearOfSpawn = 8.0f;
-// Metres other furniture keeps from a spawn point (the view from the start stays open).
+// Metres other furniture keeps from a spawn point or a door.
 constexpr float kPropClearOfSpawn = 4.0f;
 
 class PropPlanner {
@@ -28,9 +29,9 @@ class PropPlanner {
 
   bool Add(PropKind kind, float x, float z, float yaw, float clearance = 1.5f) {
     if (!Raised(x, z) || !c_.FreeForProp(x, z, clearance)) return false;
-    const float spawnClearance = kind == PropKind::Tree ? kTreeClearOfSpawn : kPropClearOfSpawn;
-    for (const Vec2& s : c_.spawns)
-      if ((s - Vec2{x, z}).sqrMagnitude() < spawnClearance * spawnClearance) return false;
+    const float openClearance = kind == PropKind::Tree ? kTreeClearOfSpawn : kPropClearOfSpawn;
+    for (const Vec2& s : c_.openings)
+      if ((s - Vec2{x, z}).sqrMagnitude() < openClearance * openClearance) return false;
     if (clearance > 0)  // (a tree in its planter shares the spot on purpose)
       for (const PropPlan& p : plan_.props)
         if ((Vec2{p.position.x, p.position.z} - Vec2{x, z}).sqrMagnitude() < 1.0f) return false;

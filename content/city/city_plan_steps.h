@@ -15,7 +15,8 @@ struct PlanContext {
   std::vector<int> cellArea;     // per block cell (j * columns + i): index into layout.areas, or -1
   std::vector<Rect> reserved;    // ground buildings must keep off (places, pools, the wheel's plaza)
   std::vector<Vec2> keepClear;   // points street furniture keeps away from (doors, spawns)
-  std::vector<Vec2> spawns;      // mission spawn points: no tree crown over the camera behind them
+  std::vector<Vec2> openings;    // spawn points and doorways: kept open (no tree crown over the camera
+                                 // behind a player, nothing in front of a door)
 
   const CityLayout& layout() const { return plan.layout; }
   const GridSpec& grid() const { return plan.layout.grid; }
