@@ -6,10 +6,13 @@
 
 #include "content/city/city_report.h"
 #include "engine/core/log.h"
+#include "engine/motor/third_person_character.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_stats.h"
 #include "engine/time/time.h"
+#include "game/camera/player_camera.h"
 #include "game/core/game_controller.h"
 #include "game/core/global_constant.h"
 
@@ -31,7 +34,27 @@ json Player() {
   GameObject* player = game::GameController::Instance ? game::GameController::Instance->plyr.get() : nullptr;
   if (!player) return nullptr;
   Vec3 p = player->transform().position();
-  return {{"position", {p.x, p.y, p.z}}, {"heading", player->transform().eulerAngles().y}};
+  json out = {{"position", {p.x, p.y, p.z}}, {"heading", player->transform().eulerAngles().y}};
+  // Whether the character motor stood on the ground at its last step.
+  if (auto* motor = player->GetComponent<ThirdPersonCharacter>()) out["grounded"] = motor->isGrounded();
+  return out;
+}
+
+// The main camera's placement and, when it is the orbit camera, its framing: the distance
+// it wants, the free distance its last line-of-sight test found and the point it looked
+// back from (null without a main camera).
+json CameraState() {
+  const Camera* camera = Camera::main();
+  if (!camera) return nullptr;
+  const Vec3 p = camera->transform().position(), f = camera->transform().forward();
+  json out = {{"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}};
+  if (auto* orbit = camera->GetComponent<game::PlayerCamera>()) {
+    const Vec3 look = orbit->lookPoint();
+    out["wantedDistance"] = orbit->cameraDistance;
+    out["lineOfSight"] = orbit->lastLineOfSight();
+    out["lookPoint"] = {look.x, look.y, look.z};
+  }
+  return out;
 }
 
 json Preferences() {
@@ -81,6 +104,7 @@ std::string StateJson(const Scene& scene, const FrameStats& stats) {
       {"timeScale", Time::timeScale()},
       {"GlobalConstant", GameState()},
       {"player", Player()},
+      {"camera", CameraState()},
       {"prefs", Preferences()},
       {"objects", scene.objectCount()},
       {"city", City()},
