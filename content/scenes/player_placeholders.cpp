@@ -207,11 +207,12 @@ std::vector<const Template*> RegisterPlayerPlaceholders() {
 void AddPlayerCamera(GameObject& mainCamera) {
   Scene& scene = mainCamera.scene();
   auto& orbit = mainCamera.AddComponent<game::PlayerCamera>();
-  orbit.cameraDistance = 3.0f;
-  orbit.targetOffset = {0, 1.6f, 0};
-  // Over the right shoulder while firing.
-  orbit.ShotingCameraDistanc = 1.7f;
-  orbit.ShootingtargetOffset = {0.45f, 1.6f, 0};
+  // A little over the right shoulder, so the crosshair is not on the player's head, and
+  // closer still while firing.
+  orbit.cameraDistance = 3.2f;
+  orbit.targetOffset = {0.35f, 1.85f, 0};
+  orbit.ShotingCameraDistanc = 1.8f;
+  orbit.ShootingtargetOffset = {0.55f, 1.7f, 0};
   // Buildings and walls block the view; people, props and vehicles passing between do not.
   orbit.lineOfSightMask = city::kLineOfSightMask;
   orbit.crosshairImage = MakeCrosshair(Colour::white());
