@@ -32,7 +32,7 @@ PhysicsSystem::~PhysicsSystem() {
 
 Vec3 PhysicsSystem::gravity() const { return world_->gravity(); }
 void PhysicsSystem::setGravity(Vec3 g) { world_->setGravity(g); }
-void PhysicsSystem::SyncTransforms() { world_->Sync(true); }
+void PhysicsSystem::SyncTransforms() { world_->Sync(true, true); }
 
 void PhysicsSystem::OnInput() { world_->BeginFrame(Time::deltaTime()); }
 void PhysicsSystem::OnPhysicsStep(float step) { world_->Step(step); }

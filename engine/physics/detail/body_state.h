@@ -48,6 +48,7 @@ struct BodyState {
 
   Pose lastWritten;  // the object's world pose as the world last left its transform
   bool written = false;
+  std::vector<LocalSnapshot> snapshot;  // its transform chain as last read or written
   Pose previousStep, currentStep;  // object poses after the last two steps (interpolation)
   bool pendingPosition = false, pendingRotation = false;
   Vec3 movePosition;

@@ -55,7 +55,12 @@ struct ColliderState {
   std::unique_ptr<btRigidBody> object;
   Actor actor;
   Pose pushed;        // standalone: world pose given to Bullet; member: pose in the body's frame
-  Placement current;  // this step's placement of the shape's object
+  Placement current;  // the placement of the shape's object, read when it changed
+  std::vector<LocalSnapshot> snapshot;  // standalone: the transform chain as last read
+  bool placementChanged = false;        // this step read a new placement
+  bool resting = false;                 // on the world's resting list (else the watched one)
+  size_t listIndex = 0;                 // in that list
+  int stillSteps = 0;                   // steps checked without a move
 
   int layer = 0;        // the object's layer as read at the start of the step
   int touchCount = 0;   // pairs currently touching

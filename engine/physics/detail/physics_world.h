@@ -29,18 +29,25 @@ namespace sky::physics_detail {
 struct BodyState;
 struct ColliderState;
 
-// Bullet's discrete world with one hook: the velocities of every moving body just before
-// the solver runs (what contact events report).
+// Bullet's discrete world with two changes: it keeps the velocities of every moving body
+// just before the solver runs (what contact events report), and it refreshes the boxes of
+// moving objects only, without visiting the (many) static ones, which never move: a static
+// shape that moves is made kinematic first.
 class SteppingWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void solveConstraints(btContactSolverInfo& info) override;
+  void updateAabbs() override;
 };
 
 class World {
  public:
   // Contacts closer than this count as touching, metres (trigger pairs must overlap).
   static constexpr float kContactOffset = 0.01f;
+  // A body-less solid shape still for this many steps rests: it is then checked on one
+  // step in kRestingSweep (scenery is thousands of shapes that never move).
+  static constexpr int kStepsToRest = 50;
+  static constexpr size_t kRestingSweep = 8;
 
   World();
   ~World();
@@ -60,8 +67,9 @@ class World {
   // Interpolation bookkeeping at the start of a frame (`frameTime` of game time).
   void BeginFrame(float frameTime);
   void Step(float dt);
-  // Applies structural changes and, with `pollTransforms`, pushes transform moves.
-  void Sync(bool pollTransforms);
+  // Applies structural changes and, with `pollTransforms`, pushes transform moves (of the
+  // resting scenery only one slice, unless `everything`).
+  void Sync(bool pollTransforms, bool everything = false);
 
   Vec3 gravity() const { return gravity_; }
   void setGravity(Vec3 g);
@@ -96,7 +104,9 @@ class World {
   void MarkStructure() { structureDirty_ = true; }
 
   // --- per step ---
-  void DetectChanges();
+  void DetectChanges(bool everything);
+  void Watch(Collider& c);  // checked every step
+  void Rest(Collider& c);   // checked on one step in kRestingSweep
   void PushBodies();
   void PushStandalone();
   void PullBodies(bool lastStepOfFrame);
@@ -124,7 +134,11 @@ class World {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<SteppingWorld> world_;
 
-  std::vector<Collider*> colliders_;  // joined, in joining order
+  std::vector<Collider*> colliders_;  // joined
+  std::vector<Collider*> watched_;    // the joined shapes checked every step
+  std::vector<Collider*> resting_;    // and the resting scenery
+  std::vector<Collider*> changedLists_;  // scratch: shapes moving between the two
+  size_t sweepOffset_ = 0;
   std::vector<Rigidbody*> bodies_;
   bool structureDirty_ = false;
   bool aabbsStale_ = false;

@@ -19,6 +19,23 @@ Placement PlacementOf(const Transform& t) {
   return p;
 }
 
+void TakeSnapshot(std::vector<LocalSnapshot>& out, const Transform& t) {
+  out.clear();
+  for (const Transform* cur = &t; cur; cur = cur->parent())
+    out.push_back({cur, cur->localPosition(), cur->localRotation(), cur->localScale()});
+}
+
+bool SnapshotMatches(const std::vector<LocalSnapshot>& snapshot, const Transform& t) {
+  const Transform* cur = &t;
+  for (const LocalSnapshot& e : snapshot) {
+    if (cur != e.transform || cur->localPosition() != e.position || cur->localRotation() != e.rotation ||
+        cur->localScale() != e.scale)
+      return false;
+    cur = cur->parent();
+  }
+  return cur == nullptr && !snapshot.empty();
+}
+
 bool IsFinite(const Pose& p) {
   const float v[7] = {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w};
   for (float f : v)

@@ -2,6 +2,8 @@
 // parent chain gives world position, rotation and scale together. Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 
@@ -26,6 +28,17 @@ struct Placement {
 };
 
 Placement PlacementOf(const Transform& t);
+
+// The local placements of a transform and each of its ancestors, as last read: comparing
+// them is a cheap way to tell that a static shape has not moved or been re-parented.
+struct LocalSnapshot {
+  const Transform* transform = nullptr;
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+void TakeSnapshot(std::vector<LocalSnapshot>& out, const Transform& t);
+bool SnapshotMatches(const std::vector<LocalSnapshot>& snapshot, const Transform& t);
 
 // No NaN or infinite component (a broken placement must never reach Bullet).
 bool IsFinite(const Pose& p);

@@ -42,8 +42,8 @@ void World::BeginFrame(float frameTime) {
   if (stepsLeftInFrame_ == 0) WriteInterpolated(interpolationAlpha_);
 }
 
-void World::Sync(bool pollTransforms) {
-  if (pollTransforms) DetectChanges();
+void World::Sync(bool pollTransforms, bool everything) {
+  if (pollTransforms) DetectChanges(everything);
   if (structureDirty_) {
     structureDirty_ = false;
     // Index loops: resolving may re-order nothing, but keep it safe against growth.
@@ -65,10 +65,34 @@ void World::Sync(bool pollTransforms) {
   }
 }
 
-void World::DetectChanges() {
-  for (Collider* c : colliders_) {
+void World::DetectChanges(bool everything) {
+  // Resting scenery: one slice of it a step (all of it when asked), woken when it moved.
+  const size_t stride = everything ? 1 : kRestingSweep;
+  for (size_t i = everything ? 0 : sweepOffset_; i < resting_.size(); i += stride) {
+    ColliderState& s = resting_[i]->state();
+    s.layer = resting_[i]->gameObject().layer();
+    if (!SnapshotMatches(s.snapshot, resting_[i]->transform())) changedLists_.push_back(resting_[i]);
+  }
+  sweepOffset_ = (sweepOffset_ + 1) % kRestingSweep;
+  for (Collider* c : changedLists_) Watch(*c);
+  changedLists_.clear();
+
+  for (Collider* c : watched_) {
     ColliderState& s = c->state();
     s.layer = c->gameObject().layer();
+    // Most shapes never move, or move only with their body: a comparison of local fields
+    // up the chain tells.
+    const bool standalone = s.role == ColliderState::Role::Standalone;
+    if (s.role != ColliderState::Role::None && !s.ownerDirty && SnapshotMatches(s.snapshot, c->transform())) {
+      s.placementChanged = false;
+      // Still for a second, a body-less solid shape joins the resting scenery.
+      if (standalone && !s.owner && !c->isTrigger() && s.actor.inWorld && ++s.stillSteps >= kStepsToRest)
+        changedLists_.push_back(c);
+      continue;
+    }
+    s.stillSteps = 0;
+    s.placementChanged = true;
+    TakeSnapshot(s.snapshot, c->transform());
     if (ChainChanged(*c)) {
       s.ownerDirty = true;
       MarkStructure();
@@ -97,6 +121,8 @@ void World::DetectChanges() {
       MarkStructure();
     }
   }
+  for (Collider* c : changedLists_) Rest(*c);
+  changedLists_.clear();
 }
 
 void World::PushBodies() {
@@ -104,8 +130,10 @@ void World::PushBodies() {
     BodyState& s = body->state();
     if (!s.actor.inWorld) continue;
     btRigidBody& o = *s.object;
-    const Pose shown = PlacementOf(body->transform()).pose();
     const Pose toCentre{s.com, Quat::identity()};
+    // The transform as the world left it (the common case): nothing to read.
+    const bool untouched = s.written && SnapshotMatches(s.snapshot, body->transform());
+    const Pose shown = untouched ? s.lastWritten : PlacementOf(body->transform()).pose();
     if ((!s.written || shown != s.lastWritten) && !IsFinite(shown)) {
       // Left where it was, and the transform is put back there.
       log::Warning("Rigidbody on \"" + body->name() + "\": placement is not a number; not moved");
@@ -120,6 +148,7 @@ void World::PushBodies() {
       s.written = true;
       s.previousStep = s.currentStep = shown;
     }
+    if (!untouched) TakeSnapshot(s.snapshot, body->transform());
     if (s.pendingPosition || s.pendingRotation) {
       Pose target = Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()});
       if (s.pendingPosition) target.position = s.movePosition;
@@ -139,9 +168,9 @@ void World::PushBodies() {
 }
 
 void World::PushStandalone() {
-  for (Collider* c : colliders_) {
+  for (Collider* c : watched_) {
     ColliderState& s = c->state();
-    if (s.role != ColliderState::Role::Standalone || !s.actor.inWorld) continue;
+    if (s.role != ColliderState::Role::Standalone || !s.actor.inWorld || !s.placementChanged) continue;
     Pose pose = CentrePose(s.current, s.shape->center);
     if (s.owner && s.owner->interpolate() && s.owner->state().actor.inWorld) {
       // The body's transform shows a blend that trails the simulation: place the volume
@@ -207,6 +236,7 @@ void World::WritePose(Rigidbody& b, const Pose& pose) {
   }
   s.lastWritten = PlacementOf(t).pose();
   s.written = true;
+  TakeSnapshot(s.snapshot, t);
 }
 
 void World::PullBodies(bool lastStepOfFrame) {
@@ -244,7 +274,10 @@ void World::PullBodies(bool lastStepOfFrame) {
                      [](Rigidbody* a, Rigidbody* b) { return Depth(a->transform()) < Depth(b->transform()); });
     for (Rigidbody* b : nestedBodies_) pull(*b);
     // Re-read what every written body shows now that all have moved.
-    for (Rigidbody* b : nestedBodies_) b->state().lastWritten = PlacementOf(b->transform()).pose();
+    for (Rigidbody* b : nestedBodies_) {
+      b->state().lastWritten = PlacementOf(b->transform()).pose();
+      TakeSnapshot(b->state().snapshot, b->transform());
+    }
   }
 }
 

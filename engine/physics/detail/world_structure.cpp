@@ -34,6 +34,13 @@ void SteppingWorld::solveConstraints(btContactSolverInfo& info) {
   btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
+void SteppingWorld::updateAabbs() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isActive()) updateSingleAabb(body);
+  }
+}
+
 namespace {
 
 void Erase(std::vector<Collider*>& list, const Collider* c) {
@@ -113,6 +120,11 @@ void World::AddCollider(Collider& c) {
   s.registered = true;
   s.index = colliders_.size();
   colliders_.push_back(&c);
+  s.resting = false;
+  s.listIndex = watched_.size();
+  s.stillSteps = 0;
+  s.snapshot.clear();
+  watched_.push_back(&c);
   ++s.generation;
   s.ownerDirty = true;
   s.role = ColliderState::Role::None;
@@ -130,10 +142,38 @@ void World::RemoveCollider(Collider& c) {
   colliders_[s.index] = colliders_.back();
   colliders_[s.index]->state().index = s.index;
   colliders_.pop_back();
+  std::vector<Collider*>& list = s.resting ? resting_ : watched_;
+  list[s.listIndex] = list.back();
+  list[s.listIndex]->state().listIndex = s.listIndex;
+  list.pop_back();
+  s.resting = false;
   s.registered = false;
   s.world = nullptr;
   ++s.generation;
   s.ownerDirty = true;
+}
+
+void World::Watch(Collider& c) {
+  ColliderState& s = c.state();
+  s.stillSteps = 0;
+  if (!s.resting) return;
+  resting_[s.listIndex] = resting_.back();
+  resting_[s.listIndex]->state().listIndex = s.listIndex;
+  resting_.pop_back();
+  s.resting = false;
+  s.listIndex = watched_.size();
+  watched_.push_back(&c);
+}
+
+void World::Rest(Collider& c) {
+  ColliderState& s = c.state();
+  if (s.resting) return;
+  watched_[s.listIndex] = watched_.back();
+  watched_[s.listIndex]->state().listIndex = s.listIndex;
+  watched_.pop_back();
+  s.resting = true;
+  s.listIndex = resting_.size();
+  resting_.push_back(&c);
 }
 
 void World::ColliderShapeChanged(Collider& c) {
@@ -168,6 +208,7 @@ bool World::ChainChanged(const Collider& c) const {
 void World::ResolveOwner(Collider& c) {
   ColliderState& s = c.state();
   s.ownerDirty = false;
+  Watch(c);
   Rigidbody* owner = FindOwner(c);
   s.chain.clear();
   if (!owner || &owner->transform() != &c.transform()) {

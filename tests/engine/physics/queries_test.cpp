@@ -152,6 +152,30 @@ TEST_F(QueriesTest, QueriesSeeBodiesWhereTheLastStepLeftThem) {
   EXPECT_NEAR(Physics::Raycast({0, 20, 0}, {0, -1, 0})->distance, 1.9f, 1e-4f);
 }
 
+TEST_F(QueriesTest, RestingSceneryThatMovesIsFoundWithinASweep) {
+  // A body-less wall still for a second is checked on one step in eight from then on.
+  GameObject& wall = Make("wall", {0, 0, 5});
+  AddBox(wall, {4, 4, 0.2f});
+  Step(60);
+  wall.transform().setPosition({0, 0, 3});
+  int seenAfter = -1;
+  for (int step = 1; step <= 10 && seenAfter < 0; ++step) {
+    Step();
+    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    if (hit && hit->distance < 3) seenAfter = step;
+  }
+  EXPECT_GE(seenAfter, 1);
+  EXPECT_LE(seenAfter, 8);
+  // Moving now, it is followed every step; SyncTransforms sees everything at once.
+  wall.transform().setPosition({0, 0, 2});
+  Step();
+  EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 1.9f, 1e-4f);
+  Step(60);
+  wall.transform().setPosition({0, 0, 6});
+  Physics::SyncTransforms();
+  EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 5.9f, 1e-4f);
+}
+
 TEST_F(QueriesTest, OverlapPoint2DTestsShapesSeenAlongZ) {
   GameObject& card = Make("card", {3, 3, 5});
   AddBox(card, {1, 1, 0.1f});
