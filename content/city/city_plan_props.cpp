@@ -4,6 +4,8 @@
 // point, in a building, on the road or in the water.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 #include "content/city/city_plan_steps.h"
 
@@ -32,9 +34,7 @@ class PropPlanner {
     const float openClearance = kind == PropKind::Tree ? kTreeClearOfSpawn : kPropClearOfSpawn;
     for (const Vec2& s : c_.openings)
       if ((s - Vec2{x, z}).sqrMagnitude() < openClearance * openClearance) return false;
-    if (clearance > 0)  // (a tree in its planter shares the spot on purpose)
-      for (const PropPlan& p : plan_.props)
-        if ((Vec2{p.position.x, p.position.z} - Vec2{x, z}).sqrMagnitude() < 1.0f) return false;
+    if (clearance > 0 && Taken(x, z)) return false;  // (a tree in its planter shares the spot on purpose)
     PropPlan p;
     p.kind = kind;
     p.position = {x, plan_.SurfaceHeightAt(x, z), z};
@@ -46,7 +46,19 @@ class PropPlanner {
       p.yaw = r_.Range(0.0f, 360.0f);
     }
     plan_.props.push_back(p);
+    taken_.insert(Cell(x, z));
     return true;
+  }
+
+  // Props already standing within a metre or so of (x, z), by one-metre cells.
+  static int64_t Cell(float x, float z) {
+    return (static_cast<int64_t>(std::floor(x)) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(std::floor(z)));
+  }
+  bool Taken(float x, float z) const {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dz = -1; dz <= 1; ++dz)
+        if (taken_.count(Cell(x + static_cast<float>(dx), z + static_cast<float>(dz)))) return true;
+    return false;
   }
 
   void Streets() {
@@ -177,6 +189,7 @@ class PropPlanner {
   PlanContext& c_;
   CityPlan& plan_;
   CityRandom& r_;
+  std::unordered_set<int64_t> taken_;
 };
 
 }  // namespace
