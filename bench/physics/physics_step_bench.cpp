@@ -26,12 +26,12 @@ constexpr int kTriggers = 50;
 constexpr int kSteps = 300;
 constexpr float kStep = 0.02f;
 
-struct BodySpec {
+struct BodyPlan {
   bool box;
   btVector3 position;
 };
 struct Layout {
-  std::vector<BodySpec> bodies;
+  std::vector<BodyPlan> bodies;
   std::vector<btVector3> triggers;
 };
 
@@ -85,7 +85,7 @@ struct BareWorld {
     AddStatic({0.5f, 3, 8}, {6.5f, 3, 0});
     AddStatic({8, 3, 0.5f}, {0, 3, -6.5f});
     AddStatic({8, 3, 0.5f}, {0, 3, 6.5f});
-    for (const BodySpec& b : l.bodies) {
+    for (const BodyPlan& b : l.bodies) {
       btCollisionShape* shape = b.box ? static_cast<btCollisionShape*>(&unitBox) : &ball;
       btVector3 inertia;
       shape->calculateLocalInertia(1, inertia);
@@ -144,7 +144,7 @@ struct LayerWorld {
     Static({1, 6, 16}, {6.5f, 3, 0});
     Static({16, 6, 1}, {0, 3, -6.5f});
     Static({16, 6, 1}, {0, 3, 6.5f});
-    for (const BodySpec& b : l.bodies) {
+    for (const BodyPlan& b : l.bodies) {
       sky::GameObject& o = scene.CreateObject(b.box ? "box" : "ball");
       o.transform().setPosition({b.position.x(), b.position.y(), b.position.z()});
       if (b.box)
