@@ -14,6 +14,7 @@
 #include "game/core/control_mode.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
+#include "game/core/global_constant.h"
 #include "game/screens/game_ui.h"
 #include "game/world/ai_contoller.h"
 
@@ -42,6 +43,9 @@ GameObject& MakeHidden(Scene& scene, const std::string& name, Transform* parent 
 void BuildGameplay(Scene& scene) {
   const city::CityPlan& city = *BuildGameplayDressing(scene).plan;
   BuildSoundBoard(scene);
+  // This scene has no mission objective panel yet, so a play starts with it closed (the
+  // orbit camera takes the look input only while no panel is open).
+  game::GlobalConstant::isGuidePanel = false;
 
   // Components start in the order they are added: the controller's start (which shows
   // the AI population) runs before the control hub's, which asks the population manager

@@ -80,7 +80,9 @@ TEST(PlayStart, SameSeedAndInputGiveTheSameStateApartFromTimings) {
   EXPECT_EQ(a, b);
   // Every game-state field is reported by name.
   EXPECT_EQ(a["GlobalConstant"]["firtFireTime"].get<double>(), 0.800000011920929);
-  EXPECT_EQ(a["GlobalConstant"]["isGuidePanel"], true);
+  EXPECT_EQ(a["GlobalConstant"]["watchVideo"], 1);
+  // The gameplay scene has no objective panel yet and starts with it closed.
+  EXPECT_EQ(a["GlobalConstant"]["isGuidePanel"], false);
   EXPECT_EQ(a["GlobalConstant"].size(), 61u);
 }
 
