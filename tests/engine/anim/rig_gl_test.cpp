@@ -14,8 +14,7 @@
 #include "engine/anim/animator.h"
 #include "engine/motor/head_look.h"
 #include "engine/render/light.h"
-#include "tests/engine/render/xvfb_display.h"
-#include "tests/engine/render_scene/render_scene_fixture.h"
+#include "tests/engine/render_scene/gl_scene_test.h"
 
 // Mesa's software driver keeps a few allocations until exit (see tests/engine/render).
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -42,26 +41,10 @@ struct Silhouette {
   int left = kW, right = -1;
 };
 
-class RigGl : public RenderSceneTest {
+class RigGl : public GlSceneTest {
  protected:
-  static void SetUpTestSuite() { display_ = new XvfbDisplay(); }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
   void SetUp() override {
-    if (!display_->available()) GTEST_SKIP() << display_->why();
-    WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.vsync = false;
-    o.resizable = false;
-    window = Window::Create(o);
-    ASSERT_NE(window, nullptr);
-    std::unique_ptr<Renderer> gl = CreateGlRenderer(*window);
-    ASSERT_NE(gl, nullptr);
-    Begin(std::move(gl));
+    if (!OpenWindow(kW, kH)) return;
     Camera& cam = MakeCamera("camera", {0, 1.0f, -7.5f});
     cam.clear = ClearMode::SolidColour;
     cam.clearColour = Colour::black();
@@ -121,10 +104,8 @@ class RigGl : public RenderSceneTest {
   }
   Camera* cam() const { return Camera::main(); }
 
-  static XvfbDisplay* display_;
 };
 
-XvfbDisplay* RigGl::display_ = nullptr;
 
 TEST_F(RigGl, OnFootPosesReadAsIdleWalkRunCrouchAndJump) {
   auto s = Shoot("rig_on_foot.png", {{"Grounded", 0, 0},

@@ -14,8 +14,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/light.h"
-#include "tests/engine/render/xvfb_display.h"
-#include "tests/engine/render_scene/render_scene_fixture.h"
+#include "tests/engine/render_scene/gl_scene_test.h"
 
 // Mesa's software driver keeps a few allocations until exit (see tests/engine/render).
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -32,36 +31,19 @@ class Runner : public Component {
   void FixedUpdate() override { motor->Move(move, false, false); }
 };
 
-class MotorGl : public RenderSceneTest {
+class MotorGl : public GlSceneTest {
  protected:
-  static void SetUpTestSuite() { display_ = new XvfbDisplay(); }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
   void SetUp() override {
-    if (!display_->available()) GTEST_SKIP() << display_->why();
-    WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.vsync = false;
-    o.resizable = false;
-    window = Window::Create(o);
-    ASSERT_NE(window, nullptr);
-    std::unique_ptr<Renderer> gl = CreateGlRenderer(*window);
-    ASSERT_NE(gl, nullptr);
-    Begin(std::move(gl));
+    if (!OpenWindow(kW, kH)) return;
     scene->AddSystem(&physics);
   }
   void TearDown() override {
     if (scene) scene->Clear();
     if (scene) scene->RemoveSystem(&physics);
   }
-  static XvfbDisplay* display_;
   PhysicsSystem physics;
 };
 
-XvfbDisplay* MotorGl::display_ = nullptr;
 
 TEST_F(MotorGl, ARunnerKeepsItsFeetOnTheFloor) {
   GameObject& sun = Make("sun");

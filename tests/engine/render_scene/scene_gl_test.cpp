@@ -9,8 +9,7 @@
 
 #include "engine/render/light.h"
 #include "engine/render/outline.h"
-#include "tests/engine/render/xvfb_display.h"
-#include "tests/engine/render_scene/render_scene_fixture.h"
+#include "tests/engine/render_scene/gl_scene_test.h"
 
 // Mesa's software driver keeps a few allocations until exit (see tests/engine/render).
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -32,26 +31,10 @@ struct Rgb {
                                        << ", " << want.g << ", " << want.b << ")";
 }
 
-class SceneGl : public RenderSceneTest {
+class SceneGl : public GlSceneTest {
  protected:
-  static void SetUpTestSuite() { display_ = new XvfbDisplay(); }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
   void SetUp() override {
-    if (!display_->available()) GTEST_SKIP() << display_->why();
-    WindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.vsync = false;
-    o.resizable = false;
-    window = Window::Create(o);
-    ASSERT_NE(window, nullptr);
-    std::unique_ptr<Renderer> gl = CreateGlRenderer(*window);
-    ASSERT_NE(gl, nullptr);
-    Begin(std::move(gl));
+    if (!OpenWindow(kW, kH)) return;
     Material red;
     red.name = "red";
     red.shader = ShaderPath::Unlit;
@@ -73,11 +56,9 @@ class SceneGl : public RenderSceneTest {
     return cam;
   }
 
-  static XvfbDisplay* display_;
   MaterialHandle redMaterial;
 };
 
-XvfbDisplay* SceneGl::display_ = nullptr;
 
 TEST_F(SceneGl, ARedBoxAheadFillsTheMiddleOfTheScreen) {
   Camera& cam = BlackCamera();
