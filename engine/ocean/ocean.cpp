@@ -55,9 +55,12 @@ void Ocean::Refresh() {
   canCheckBuoyancyNow[0] = 1;
 }
 
-float Ocean::SampleGrid(const std::vector<float>& values, float x, float z) const {
-  if (values.empty() || builtCells_ <= 0) return 0.0f;
-  const int n = builtCells_;
+namespace {
+
+// Bilinear sample of a grid of n x n cells repeating every `tileSize` metres; `at(z, x)`
+// reads the value of one grid point.
+template <typename At>
+float SampleRepeatingGrid(int n, float tileSize, float x, float z, At at) {
   const float step = tileSize / static_cast<float>(n);
   const float gx = x / step, gz = z / step;
   const float fx = std::floor(gx), fz = std::floor(gz);
@@ -67,30 +70,26 @@ float Ocean::SampleGrid(const std::vector<float>& values, float x, float z) cons
     return static_cast<size_t>(i < 0 ? i + n : i);
   };
   const size_t x0 = wrap(fx), x1 = wrap(fx + 1), z0 = wrap(fz), z1 = wrap(fz + 1);
-  const size_t row = static_cast<size_t>(n);
-  const float a = values[z0 * row + x0] + (values[z0 * row + x1] - values[z0 * row + x0]) * tx;
-  const float b = values[z1 * row + x0] + (values[z1 * row + x1] - values[z1 * row + x0]) * tx;
+  const float a = at(z0, x0) + (at(z0, x1) - at(z0, x0)) * tx;
+  const float b = at(z1, x0) + (at(z1, x1) - at(z1, x0)) * tx;
   return a + (b - a) * tz;
+}
+
+}  // namespace
+
+float Ocean::SampleGrid(const std::vector<float>& values, float x, float z) const {
+  if (values.empty() || builtCells_ <= 0) return 0.0f;
+  const size_t row = static_cast<size_t>(builtCells_);
+  return SampleRepeatingGrid(builtCells_, tileSize, x, z, [&](size_t zi, size_t xi) { return values[zi * row + xi]; });
 }
 
 float Ocean::SampleGridOffset(float x, float z) const {
   if (displacements_.empty() || builtCells_ <= 0) return 0.0f;
-  // Bilinear on the x component only, the same way as the heights.
-  const int n = builtCells_;
-  const float step = tileSize / static_cast<float>(n);
-  const float gx = x / step, gz = z / step;
-  const float fx = std::floor(gx), fz = std::floor(gz);
-  const float tx = gx - fx, tz = gz - fz;
-  auto wrap = [n](float v) {
-    long long i = static_cast<long long>(v) % n;
-    return static_cast<size_t>(i < 0 ? i + n : i);
-  };
-  const size_t x0 = wrap(fx), x1 = wrap(fx + 1), z0 = wrap(fz), z1 = wrap(fz + 1);
-  const size_t row = static_cast<size_t>(n);
-  auto at = [&](size_t zi, size_t xi) { return displacements_[zi * row + xi].x; };
-  const float a = at(z0, x0) + (at(z0, x1) - at(z0, x0)) * tx;
-  const float b = at(z1, x0) + (at(z1, x1) - at(z1, x0)) * tx;
-  return (a + (b - a) * tz) * choppy_scale;
+  // The sideways offset is the x component of the displacement, sampled like the heights.
+  const size_t row = static_cast<size_t>(builtCells_);
+  return SampleRepeatingGrid(builtCells_, tileSize, x, z,
+                             [&](size_t zi, size_t xi) { return displacements_[zi * row + xi].x; }) *
+         choppy_scale;
 }
 
 float Ocean::GetWaterHeight(float x, float z) {
