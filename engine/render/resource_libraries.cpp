@@ -4,16 +4,23 @@
 
 namespace sky {
 
+namespace {
+// A free slot of a library (a removed entry's, else a new one at the end).
+template <typename Entries>
+uint32_t TakeSlot(Entries& entries, std::vector<uint32_t>& freeSlots) {
+  if (!freeSlots.empty()) {
+    uint32_t slot = freeSlots.back();
+    freeSlots.pop_back();
+    return slot;
+  }
+  entries.emplace_back();
+  return static_cast<uint32_t>(entries.size() - 1);
+}
+}  // namespace
+
 MeshHandle MeshLibrary::Add(MeshData data, std::string name) {
   if (!data.Validate(name.empty() ? "unnamed" : name.c_str())) data = MeshData{};
-  uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(entries_.size());
-    entries_.emplace_back();
-  }
+  const uint32_t slot = TakeSlot(entries_, freeSlots_);
   Entry& e = entries_[slot];
   e.name = std::move(name);
   e.bounds = data.bounds();
@@ -57,14 +64,7 @@ size_t MeshLibrary::liveCount() const {
 }
 
 MaterialHandle MaterialLibrary::Add(Material material) {
-  uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(entries_.size());
-    entries_.emplace_back();
-  }
+  const uint32_t slot = TakeSlot(entries_, freeSlots_);
   Entry& e = entries_[slot];
   e.material = std::move(material);
   e.generation++;
