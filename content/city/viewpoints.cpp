@@ -3,13 +3,14 @@
 #include "content/city/city_info.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "game/camera/player_camera.h"
 
 namespace sky::content::city {
 
 namespace {
 
-// Holds its object at a viewpoint; added last, so its late call runs after every camera
-// follower's.
+// Holds its object at a viewpoint; added last, so its late call runs after any camera
+// follower's that is still running.
 class ViewpointHold : public Component {
  public:
   Vec3 position, lookAt;
@@ -58,6 +59,8 @@ bool PlaceCameraAtViewpoint(Scene& scene, std::string_view name, std::string& er
     error = "the scene has no main camera to place";
     return false;
   }
+  // The orbit camera stands down while a viewpoint holds the view (its crosshair with it).
+  if (auto* orbit = camera->GetComponent<game::PlayerCamera>()) orbit->setEnabled(false);
   ViewpointHold* hold = camera->GetComponent<ViewpointHold>();
   if (!hold) hold = &camera->AddComponent<ViewpointHold>();
   hold->position = view->position;
