@@ -99,7 +99,10 @@ void RenderSystem::OnRender() {
     }
   }
   renderer_->Render(frame_);
-  if (stats_) stats_->SetDrawCalls(static_cast<int>(renderer_->stats().drawCalls));
+  if (stats_) {
+    stats_->SetDrawCalls(static_cast<int>(renderer_->stats().drawCalls));
+    stats_->SetTriangles(renderer_->stats().triangles);
+  }
 }
 
 void RenderSystem::OnSceneUnloading() {

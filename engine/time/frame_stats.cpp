@@ -27,6 +27,7 @@ FrameStats::Summary Summarise(std::vector<double> values) {
 void FrameStats::BeginFrame() {
   for (auto& v : stage_) v.push_back(0.0);
   drawCalls_.push_back(0);
+  triangles_.push_back(0);
 }
 
 void FrameStats::Add(FrameStage stage, double seconds) {
@@ -48,6 +49,13 @@ double FrameStats::MeanDrawCalls() const {
   return sum / static_cast<double>(drawCalls_.size());
 }
 
+double FrameStats::MeanTriangles() const {
+  if (triangles_.empty()) return 0;
+  double sum = 0;
+  for (uint64_t t : triangles_) sum += static_cast<double>(t);
+  return sum / static_cast<double>(triangles_.size());
+}
+
 std::string FrameStats::Report() const {
   std::string out;
   char line[160];
@@ -63,6 +71,8 @@ std::string FrameStats::Report() const {
                 f.max);
   out += line;
   std::snprintf(line, sizeof line, "draw calls per frame: %.1f over %zu frames\n", MeanDrawCalls(), frames());
+  out += line;
+  std::snprintf(line, sizeof line, "triangles per frame: %.0f\n", MeanTriangles());
   out += line;
   return out;
 }

@@ -1,8 +1,9 @@
-// Per-frame timings of the loop's stages (update, physics, render) and draw calls,
+// Per-frame timings of the loop's stages (update, physics, render) draw calls and triangles,
 // summarised as percentiles for `--stats` and the state dump. Main thread only.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class FrameStats {
   void SetDrawCalls(int drawCalls) {
     if (!drawCalls_.empty()) drawCalls_.back() = drawCalls;
   }
+  void SetTriangles(uint64_t triangles) {
+    if (!triangles_.empty()) triangles_.back() = triangles;
+  }
   void EndFrame(double frameSeconds);
 
   struct Summary {
@@ -26,6 +30,7 @@ class FrameStats {
   Summary Percentiles(FrameStage stage) const;
   Summary FramePercentiles() const;
   double MeanDrawCalls() const;
+  double MeanTriangles() const;
   size_t frames() const { return frameTimes_.size(); }
   // One line per stage: "update  p50 0.12 ms  p95 ...".
   std::string Report() const;
@@ -34,6 +39,7 @@ class FrameStats {
   std::vector<double> stage_[3];
   std::vector<double> frameTimes_;
   std::vector<int> drawCalls_;
+  std::vector<uint64_t> triangles_;
 };
 
 // Measures one stage into FrameStats from construction to destruction.
