@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math/mathf.h"
 #include "engine/render/camera_math.h"
 
 namespace sky {
@@ -11,6 +12,7 @@ namespace {
 
 struct Candidate {
   uint32_t item;
+  MeshHandle mesh;  // the item's mesh or the far one its distance chose
   uint32_t meshIndex;
   uint32_t materialIndex;
   int queue;
@@ -26,6 +28,58 @@ uint32_t CellOf(Vec3 p, float size) {
     return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v / size)) + 32768) & 0xffffu;
   };
   return axis(p.x) << 16 | axis(p.z);
+}
+
+// How far an item's look is from the camera for choosing its level of detail: metres as
+// a 60 degree camera would see it, with the item at its model's size. A zoomed-in camera
+// (narrower view) and a scaled-up copy both read as nearer.
+struct LodMeasure {
+  Vec3 eye;
+  bool orthographic;
+  float lensScale;    // tan(fov / 2) / tan(30 degrees)
+  float orthoDistance;  // what an orthographic view counts as, whatever the item's place
+};
+
+LodMeasure MeasureFor(const CameraView& camera) {
+  const float kTan30 = std::tan(30.0f * kDeg2Rad);
+  const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+  return {camera.position, camera.orthographic, std::tan(fov * 0.5f * kDeg2Rad) / kTan30,
+          std::max(camera.orthographicSize, 0.0f) / kTan30};
+}
+
+// The radius of the model's box once placed by `world`, over the model's own radius.
+float SizeScale(const Aabb& model, const Mat4& world) {
+  if (model.empty()) return 1.0f;
+  const Vec3 h = model.size() * 0.5f;
+  const float modelRadius = h.magnitude();
+  if (!(modelRadius > 0)) return 1.0f;
+  float worldRadius = 0;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f})
+      worldRadius = std::max(worldRadius, world.MultiplyVector({sx * h.x, sy * h.y, h.z}).magnitude());
+  return std::max(worldRadius / modelRadius, 1e-6f);
+}
+
+// The mesh to draw for an item whose model is `start`, whose world box centre is `centre`:
+// along the far-mesh chain while the item reads as further than each step's distance. An
+// empty handle means "not drawn"; a removed far mesh ends the walk on the nearer mesh.
+MeshHandle ChooseLod(const MeshLibrary& meshes, MeshHandle start, const MeshLibrary::Entry& entry, const Mat4& world,
+                     Vec3 centre, const LodMeasure& measure, float distanceScale) {
+  if (!(entry.lodDistance > 0)) return start;
+  const float seen = measure.orthographic ? measure.orthoDistance
+                                          : (centre - measure.eye).magnitude() * measure.lensScale;
+  const float distance = seen / SizeScale(entry.bounds, world);
+  MeshHandle chosen = start;
+  const MeshLibrary::Entry* at = &entry;
+  for (int step = 0; step < MeshLibrary::kMaxLodSteps && at->lodDistance > 0; ++step) {
+    if (distance <= at->lodDistance * distanceScale) break;
+    if (!at->lodMesh.valid()) return {};
+    const MeshLibrary::Entry* next = meshes.Get(at->lodMesh);
+    if (!next) break;
+    chosen = at->lodMesh;
+    at = next;
+  }
+  return chosen;
 }
 
 }  // namespace
@@ -47,6 +101,8 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
   CameraView culled = camera;
   culled.farClip = std::max(camera.farClip * options.drawDistanceScale, camera.nearClip * 1.01f);
   Frustum frustum = Frustum::FromViewProjection(ViewProjection(culled, width, height));
+  const LodMeasure measure = MeasureFor(camera);
+  const float lodScale = std::max(options.drawDistanceScale, 0.0f);
 
   std::vector<Candidate> list;
   list.reserve(frame.items.size());
@@ -63,11 +119,20 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
       plan.itemsCulled++;
       continue;
     }
+    const MeshHandle chosen = ChooseLod(meshes, item.mesh, *mesh, item.world, box.centre(), measure, lodScale);
+    if (!(chosen == item.mesh)) {
+      mesh = meshes.Get(chosen);
+      if (!mesh || mesh->data.indices.empty()) {
+        plan.itemsCulled++;
+        continue;
+      }
+      box = mesh->bounds.Transformed(item.world);
+    }
     const Material* mat = materials.Get(item.material);
     bool transparent = (mat && mat->transparent()) || item.tint.a < 1.0f;
     int queue = mat ? mat->renderQueue : kQueueGeometry;
     if (transparent && queue < kQueueTransparent) queue = kQueueTransparent;
-    list.push_back({i, item.mesh.index, mat ? item.material.index : 0u, queue, transparent,
+    list.push_back({i, chosen, chosen.index, mat ? item.material.index : 0u, queue, transparent,
                     (box.centre() - camera.position).sqrMagnitude(), CellOf(box.centre(), options.lampCellSize), box});
   }
   plan.itemsVisible = static_cast<uint32_t>(list.size());
@@ -88,13 +153,13 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
     bool extend = false;
     if (!plan.batches.empty()) {
       const DrawBatch& last = plan.batches.back();
-      extend = last.mesh == item.mesh && last.material.index == c.materialIndex && last.transparent == c.transparent &&
+      extend = last.mesh == c.mesh && last.material.index == c.materialIndex && last.transparent == c.transparent &&
                last.instanceCount < options.maxInstancesPerBatch && (c.transparent || lastCell == c.cell);
     }
     lastCell = c.cell;
     if (!extend) {
       DrawBatch b;
-      b.mesh = item.mesh;
+      b.mesh = c.mesh;
       b.material = c.materialIndex ? item.material : MaterialHandle{};
       b.firstInstance = static_cast<uint32_t>(plan.instances.size());
       b.transparent = c.transparent;
@@ -103,7 +168,7 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
     DrawBatch& b = plan.batches.back();
     b.instanceCount++;
     b.bounds.Encapsulate(c.bounds);
-    b.triangles += meshes.Get(item.mesh)->data.triangleCount();
+    b.triangles += meshes.Get(c.mesh)->data.triangleCount();
     InstanceData inst;
     std::memcpy(inst.world, item.world.data(), sizeof inst.world);
     inst.tint = item.tint;

@@ -2,6 +2,15 @@
 // view volume, orders them (queue, then opaque grouped by material and mesh, blended far
 // to near) and merges items that share a mesh and a material into one instanced batch.
 // Thousands of identical boxes become one draw call.
+//
+// Level of detail: after the view-volume test each item's mesh is swapped along its
+// far-mesh chain (MeshLibrary::SetLod). The distance compared is camera to world-box
+// centre, times tan(fov / 2) / tan(30 degrees) (a zoomed-in view keeps detail further
+// out), over the copy's size against its model (world radius / model radius, so a tree
+// scaled twice as big keeps its detail twice as far); an orthographic view counts as
+// orthographicSize / tan(30 degrees) away. Each step's distance is multiplied by
+// PlanOptions::drawDistanceScale. Items whose chain ends in "not drawn" count as culled;
+// batches group by the chosen mesh and take its bounds. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +49,7 @@ struct RenderPlan {
 };
 
 struct PlanOptions {
-  float drawDistanceScale = 1.0f;  // multiplies the camera's far clip
+  float drawDistanceScale = 1.0f;  // multiplies the camera's far clip and every LOD distance
   uint32_t maxInstancesPerBatch = 16384;  // longer runs split
   // Metres; above 0, batches also split by ground cells of this size (x, z), so each draw
   // covers a small area and its nearest lamps are the right ones.

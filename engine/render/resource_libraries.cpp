@@ -1,6 +1,10 @@
 #include "engine/render/resource_libraries.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
+
+#include "engine/core/log.h"
 
 namespace sky {
 
@@ -28,7 +32,30 @@ MeshHandle MeshLibrary::Add(MeshData data, std::string name) {
   e.version++;
   e.generation++;
   e.live = true;
+  e.lodMesh = {};
+  e.lodDistance = 0;
   return {slot + 1, e.generation};
+}
+
+bool MeshLibrary::SetLod(MeshHandle mesh, MeshHandle farMesh, float distance) {
+  const Entry* near = Get(mesh);
+  const std::string name = near && !near->name.empty() ? near->name : "unnamed";
+  if (!near) {
+    log::Warning("SetLod: no such mesh");
+    return false;
+  }
+  if (!(distance > 0) || !std::isfinite(distance)) {
+    log::Warning("SetLod: mesh \"" + name + "\" needs a positive distance, not " + std::to_string(distance));
+    return false;
+  }
+  if (farMesh.valid() && (!Get(farMesh) || farMesh == mesh)) {
+    log::Warning("SetLod: the far mesh of \"" + name + "\" is gone or is the mesh itself");
+    return false;
+  }
+  Entry& e = entries_[mesh.index - 1];
+  e.lodMesh = farMesh;
+  e.lodDistance = distance;
+  return true;
 }
 
 bool MeshLibrary::Update(MeshHandle handle, MeshData data) {
@@ -47,6 +74,8 @@ void MeshLibrary::Remove(MeshHandle handle) {
   Entry& e = entries_[handle.index - 1];
   e.live = false;
   e.data = MeshData{};
+  e.lodMesh = {};
+  e.lodDistance = 0;
   e.version++;
   freeSlots_.push_back(handle.index - 1);
 }

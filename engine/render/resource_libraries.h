@@ -2,6 +2,8 @@
 // are CPU-side and shared by every renderer (GPU or none), so a headless run holds the same
 // meshes (bounds for visibility tests) and materials (parameters games set and read).
 // A handle of a removed entry reads as empty: lookups return nullptr, never a dangling one.
+// A mesh may name a simpler one to draw in its place far from the camera (its level of
+// detail, see SetLod); the planner walks that chain.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +41,27 @@ class MeshLibrary {
     uint32_t version = 0;      // bumps on every change, so the GPU copy follows
     uint32_t generation = 0;
     bool live = false;
+    // Level of detail: beyond lodDistance metres (0: never) the planner draws lodMesh in
+    // this one's place; an empty lodMesh means nothing is drawn out there.
+    MeshHandle lodMesh;
+    float lodDistance = 0;
   };
+
+  // The most steps the planner takes along a chain of far meshes (so a cycle ends).
+  static constexpr int kMaxLodSteps = 4;
 
   // Registers a mesh; an invalid mesh (bad indices) is logged and stored empty.
   MeshHandle Add(MeshData data, std::string name = {});
   // Replaces a mesh's data (a trail or a rebuilt model); false for a stale handle.
   bool Update(MeshHandle handle, MeshData data);
   void Remove(MeshHandle handle);
+  // Beyond `distance` metres from the camera (measured for a 60 degree view and the mesh at
+  // its model size, see batch_planner.h) `farMesh` is drawn instead of `mesh`; an empty
+  // `farMesh` means "not drawn beyond that". The far mesh may have its own level of detail.
+  // A far mesh removed later ends the chain: the nearer mesh keeps drawing. False (logged)
+  // for a stale `mesh` or `farMesh`, a far mesh that is `mesh` itself, or a distance that
+  // is not a positive number. The level of detail survives Update.
+  bool SetLod(MeshHandle mesh, MeshHandle farMesh, float distance);
   const Entry* Get(MeshHandle handle) const;
   // The first live mesh of that name (an empty handle when none).
   MeshHandle Find(const std::string& name) const;

@@ -2,6 +2,8 @@
 // and layer, the order of opaque and blended draws; the null renderer's figures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/batch_planner.h"
 #include "engine/render/camera_math.h"
 #include "engine/render/mesh_primitives.h"
@@ -164,6 +166,94 @@ TEST_F(BatchPlannerTest, RenderQueueOrdersDrawsBeforeBatching) {
   RenderPlan plan = Plan();
   ASSERT_EQ(plan.batches.size(), 2u);
   EXPECT_EQ(plan.batches[0].material, first);
+}
+
+TEST_F(BatchPlannerTest, FarItemsDrawTheirSimplerMeshesFairlyAcrossZoomAndSize) {
+  // sphere -> box beyond 50 m -> small box beyond 150 m -> nothing beyond 400 m.
+  MeshHandle small = meshes.Add(MakeBox({0.2f, 0.2f, 0.2f}), "small");
+  ASSERT_TRUE(meshes.SetLod(sphere, box, 50));
+  ASSERT_TRUE(meshes.SetLod(box, small, 150));
+  ASSERT_TRUE(meshes.SetLod(small, {}, 400));
+  const MeshHandle none{};
+  struct Case {
+    float z, fov, scale, drawScale;
+    MeshHandle expected;
+  } cases[] = {
+      {30, 60, 1, 1, sphere},  {80, 60, 1, 1, box},  {300, 60, 1, 1, small}, {500, 60, 1, 1, none},
+      {80, 20, 1, 1, sphere},   // zoomed in: 80 m reads as 24 m
+      {120, 90, 1, 1, small},   // wide: 120 m reads as 208 m
+      {80, 60, 2, 1, sphere},   // twice the size keeps detail twice as far
+      {300, 60, 0.5f, 1, none}, // half the size reads as 600 m
+      {80, 60, 1, 2, sphere},   // a longer draw distance stretches every step
+      {120, 60, 1, 0.5f, small},
+  };
+  for (const Case& c : cases) {
+    frame.items.clear();
+    frame.items.push_back({sphere, matA, Mat4::TRS({0, 0, c.z}, Quat::identity(), Vec3::one() * c.scale), Colour::white(), 0});
+    camera.fieldOfView = c.fov;
+    PlanOptions options;
+    options.drawDistanceScale = c.drawScale;
+    RenderPlan plan = Plan(options);
+    SCOPED_TRACE(testing::Message() << "z " << c.z << " fov " << c.fov << " scale " << c.scale << " draw " << c.drawScale);
+    if (!c.expected.valid()) {
+      EXPECT_TRUE(plan.batches.empty());
+      EXPECT_EQ(plan.itemsCulled, 1u);
+      EXPECT_EQ(plan.itemsVisible, 0u);
+      continue;
+    }
+    ASSERT_EQ(plan.batches.size(), 1u);
+    EXPECT_EQ(plan.batches[0].mesh, c.expected);
+    EXPECT_EQ(plan.batches[0].triangles, meshes.Get(c.expected)->data.triangleCount());
+    // The batch's bounds are the drawn mesh's.
+    EXPECT_NEAR(plan.batches[0].bounds.size().x, meshes.Get(c.expected)->bounds.size().x * c.scale, 1e-3f);
+  }
+  // An orthographic view is as far as its size, wherever the item stands.
+  camera.fieldOfView = 60;
+  camera.orthographic = true;
+  camera.orthographicSize = 50;  // reads as 87 m
+  frame.items.clear();
+  frame.items.push_back({sphere, matA, Mat4::TRS({0, 0, 10}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  EXPECT_EQ(Plan().batches.at(0).mesh, box);
+}
+
+TEST_F(BatchPlannerTest, ItemsBatchByTheMeshTheirDistanceChose) {
+  ASSERT_TRUE(meshes.SetLod(sphere, box, 50));
+  frame.items.push_back({box, matA, Mat4::TRS({0, 0, 20}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  frame.items.push_back({sphere, matA, Mat4::TRS({0, 0, 90}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  frame.items.push_back({sphere, matA, Mat4::TRS({0, 0, 20}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  RenderPlan plan = Plan();
+  ASSERT_EQ(plan.batches.size(), 2u);
+  for (const DrawBatch& b : plan.batches) EXPECT_EQ(b.instanceCount, b.mesh == box ? 2u : 1u);
+}
+
+TEST_F(BatchPlannerTest, BadLodsAreRefusedCyclesEndAndRemovedFarMeshesEndTheChain) {
+  MeshHandle gone = meshes.Add(MakeBox(), "gone");
+  meshes.Remove(gone);
+  EXPECT_FALSE(meshes.SetLod(gone, box, 10));
+  EXPECT_FALSE(meshes.SetLod(box, gone, 10));
+  EXPECT_FALSE(meshes.SetLod(box, box, 10));
+  for (float bad : {0.0f, -5.0f, std::nanf(""), INFINITY}) EXPECT_FALSE(meshes.SetLod(box, sphere, bad));
+  EXPECT_FALSE(meshes.Get(box)->lodDistance > 0);
+
+  // A cycle is walked a few steps, then drawn.
+  ASSERT_TRUE(meshes.SetLod(box, sphere, 10));
+  ASSERT_TRUE(meshes.SetLod(sphere, box, 10));
+  frame.items.push_back({box, matA, Mat4::TRS({0, 0, 500}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  EXPECT_EQ(Plan().instances.size(), 1u);
+
+  // A far mesh removed later (and its slot reused) leaves the nearer mesh drawn.
+  MeshHandle far = meshes.Add(MakeBox(), "far");
+  ASSERT_TRUE(meshes.SetLod(box, far, 10));
+  meshes.Remove(far);
+  MeshHandle reused = meshes.Add(MakeSphere(), "reused");
+  ASSERT_EQ(reused.index, far.index);
+  RenderPlan plan = Plan();
+  ASSERT_EQ(plan.batches.size(), 1u);
+  EXPECT_EQ(plan.batches[0].mesh, box);
+  // A removed mesh takes its level of detail with it: the slot's next mesh has none.
+  meshes.Remove(reused);
+  meshes.Remove(box);
+  EXPECT_FALSE(meshes.Get(meshes.Add(MakeBox(), "new"))->lodMesh.valid());
 }
 
 TEST_F(BatchPlannerTest, NullRendererCountsTheDrawsTheGpuWouldMake) {
