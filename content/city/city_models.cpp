@@ -64,6 +64,7 @@ FacadeStyle StyleOf(BuildingStyle s) {
 struct BuildingKey {
   BuildingStyle style;
   int floors;
+  bool far;  // without the mullions: what a far building still shows
 };
 
 MeshData MakeBuilding(const void* arg) {
@@ -90,7 +91,7 @@ MeshData MakeBuilding(const void* arg) {
   // Parapet.
   b.AddBox({1.01f, 0.9f * unit, 1.01f}, {0, 1 + 0.45f * unit, 0}, wall);
   // Mullions up the storeys on all four faces, and the corners.
-  if (floors > 1) {
+  if (floors > 1 && !k.far) {
     const float y0 = lobby, y1 = 1.0f;
     const float h = y1 - y0, yc = (y0 + y1) * 0.5f;
     for (int face = 0; face < 4; ++face)
@@ -125,28 +126,55 @@ MeshData MakeNamed(const void* arg) {
     Put(b, LowSphere(2.1f), {0, 4.3f, 0}, kLeaf);
     Put(b, LowSphere(1.6f), {0.9f, 5.3f, 0.4f}, kLeaf * 1.08f);
     Put(b, LowSphere(1.5f), {-0.8f, 5.0f, -0.6f}, kLeaf * 0.92f);
+  } else if (name == "tree:mid") {  // the same three crowns, fewer facets
+    b.AddBox({0.36f, 3.0f, 0.36f}, {0, 1.5f, 0}, kBark);
+    Put(b, MakeSphere(2.1f, 6, 4), {0, 4.3f, 0}, kLeaf);
+    Put(b, MakeSphere(1.6f, 6, 4), {0.9f, 5.3f, 0.4f}, kLeaf * 1.08f);
+    Put(b, MakeSphere(1.5f, 6, 4), {-0.8f, 5.0f, -0.6f}, kLeaf * 0.92f);
+  } else if (name == "tree:far") {  // one crown around the three
+    b.AddBox({0.36f, 3.0f, 0.36f}, {0, 1.5f, 0}, kBark);
+    b.Add(MakeSphere(1.0f, 6, 4), Vec3{0.05f, 4.6f, -0.05f}, kLeaf, Quat::identity(), Vec3{2.35f, 2.25f, 2.1f});
+  } else if (name == "tree:distant") {
+    Put(b, MakeCylinder(0.2f, 3.0f, 3), {0, 1.5f, 0}, kBark);
+    b.Add(MakeSphere(1.0f, 5, 3), Vec3{0.05f, 4.6f, -0.05f}, kLeaf, Quat::identity(), Vec3{2.35f, 2.25f, 2.1f});
   } else if (name == "lamp") {
-    Put(b, MakeCylinder(0.1f, 6.6f, 8), {0, 3.3f, 0}, kMetal);
-    Put(b, MakeCylinder(0.18f, 0.5f, 8), {0, 0.25f, 0}, kMetal);
+    Put(b, MakeCylinder(0.1f, 6.6f, 6), {0, 3.3f, 0}, kMetal);
+    Put(b, MakeCylinder(0.18f, 0.5f, 6), {0, 0.25f, 0}, kMetal);
     b.AddBox({0.12f, 0.12f, 1.5f}, {0, 6.5f, 0.7f}, kMetal);
     b.AddBox({0.42f, 0.18f, 0.8f}, {0, 6.4f, 1.3f}, kMetal);
     b.AddBox({0.34f, 0.06f, 0.66f}, {0, 6.29f, 1.3f}, {1.0f, 0.96f, 0.78f});
+  } else if (name == "lamp:far") {  // pole and head
+    b.AddBox({0.2f, 6.6f, 0.2f}, {0, 3.3f, 0}, kMetal);
+    b.AddBox({0.42f, 0.2f, 1.9f}, {0, 6.45f, 0.85f}, kMetal);
   } else if (name == "bench") {
     b.AddBox({1.8f, 0.08f, 0.5f}, {0, 0.45f, 0}, kWood);
     b.AddBox({1.8f, 0.4f, 0.06f}, {0, 0.75f, -0.24f}, kWood);
     for (float x : {-0.75f, 0.75f}) b.AddBox({0.08f, 0.45f, 0.5f}, {x, 0.22f, 0}, kMetal);
+  } else if (name == "bench:far") {  // seat block and back
+    b.AddBox({1.8f, 0.5f, 0.5f}, {0, 0.25f, 0}, kWood * 0.8f);
+    b.AddBox({1.8f, 0.4f, 0.06f}, {0, 0.75f, -0.24f}, kWood);
   } else if (name == "bin") {
-    Put(b, MakeCylinder(0.3f, 0.9f, 10), {0, 0.45f, 0}, {0.16f, 0.36f, 0.22f});
-    Put(b, MakeCylinder(0.33f, 0.06f, 10), {0, 0.92f, 0}, kMetal);
+    Put(b, MakeCylinder(0.3f, 0.9f, 8), {0, 0.45f, 0}, {0.16f, 0.36f, 0.22f});
+    Put(b, MakeCylinder(0.33f, 0.06f, 8), {0, 0.92f, 0}, kMetal);
+  } else if (name == "bin:far") {
+    b.AddBox({0.54f, 0.95f, 0.54f}, {0, 0.475f, 0}, {0.16f, 0.36f, 0.22f});
   } else if (name == "hydrant") {
     const Colour red{0.80f, 0.12f, 0.10f};
-    Put(b, MakeCylinder(0.16f, 0.65f, 10), {0, 0.33f, 0}, red);
-    Put(b, LowSphere(0.17f), {0, 0.66f, 0}, red);
-    Put(b, MakeCylinder(0.07f, 0.45f, 8), {0, 0.45f, 0}, red, Quat::Euler(0, 0, 90));
-    Put(b, MakeCylinder(0.22f, 0.06f, 10), {0, 0.03f, 0}, red);
+    Put(b, MakeCylinder(0.16f, 0.65f, 8), {0, 0.33f, 0}, red);
+    Put(b, MakeSphere(0.17f, 8, 4), {0, 0.66f, 0}, red);
+    Put(b, MakeCylinder(0.07f, 0.45f, 6), {0, 0.45f, 0}, red, Quat::Euler(0, 0, 90));
+    Put(b, MakeCylinder(0.22f, 0.06f, 8), {0, 0.03f, 0}, red);
+  } else if (name == "hydrant:far") {
+    const Colour red{0.80f, 0.12f, 0.10f};
+    b.AddBox({0.3f, 0.8f, 0.3f}, {0, 0.4f, 0}, red);
+    b.AddBox({0.45f, 0.12f, 0.12f}, {0, 0.45f, 0}, red);
   } else if (name == "bollard") {
-    Put(b, MakeCylinder(0.13f, 0.9f, 10), {0, 0.45f, 0}, {0.25f, 0.26f, 0.28f});
-    Put(b, MakeCylinder(0.135f, 0.1f, 10), {0, 0.75f, 0}, {0.95f, 0.95f, 0.92f});
+    Put(b, MakeCylinder(0.13f, 0.9f, 8), {0, 0.45f, 0}, {0.25f, 0.26f, 0.28f});
+    Put(b, MakeCylinder(0.135f, 0.1f, 8), {0, 0.75f, 0}, {0.95f, 0.95f, 0.92f});
+  } else if (name == "bollard:far") {  // the band still shows
+    b.AddBox({0.24f, 0.7f, 0.24f}, {0, 0.35f, 0}, {0.25f, 0.26f, 0.28f});
+    b.AddBox({0.25f, 0.1f, 0.25f}, {0, 0.75f, 0}, {0.95f, 0.95f, 0.92f});
+    b.AddBox({0.24f, 0.1f, 0.24f}, {0, 0.85f, 0}, {0.25f, 0.26f, 0.28f});
   } else if (name == "planter") {
     b.AddBox({2.2f, 0.6f, 2.2f}, {0, 0.3f, 0}, kStone);
     b.AddBox({1.9f, 0.05f, 1.9f}, {0, 0.6f, 0}, {0.30f, 0.22f, 0.15f});
@@ -161,11 +189,16 @@ MeshData MakeNamed(const void* arg) {
     Put(b, MakeCylinder(3.3f, 0.25f, 24), {0, 0.125f, 0}, {0.85f, 0.86f, 0.88f});
     Put(b, MakeCylinder(3.4f, 0.08f, 24), {0, 0.04f, 0}, {0.85f, 0.15f, 0.12f});
   } else if (name == "traffic_pole") {
-    Put(b, MakeCylinder(0.09f, 3.6f, 8), {0, 1.8f, 0}, kMetal);
+    Put(b, MakeCylinder(0.09f, 3.6f, 6), {0, 1.8f, 0}, kMetal);
     b.AddBox({0.38f, 1.05f, 0.28f}, {0, 3.15f, 0.02f}, {0.08f, 0.08f, 0.09f});
     for (float y : {3.48f, 3.15f, 2.82f}) b.AddBox({0.3f, 0.05f, 0.16f}, {0, y + 0.13f, 0.2f}, {0.08f, 0.08f, 0.09f});
+  } else if (name == "traffic_pole:far") {  // pole and housing, no visors
+    b.AddBox({0.16f, 2.7f, 0.16f}, {0, 1.35f, 0}, kMetal);
+    b.AddBox({0.38f, 1.05f, 0.28f}, {0, 3.15f, 0.02f}, {0.08f, 0.08f, 0.09f});
   } else if (name == "lens") {
-    Put(b, MakeCylinder(0.11f, 0.05f, 12), {0, 0, 0}, Colour::white(), Quat::Euler(90, 0, 0));
+    Put(b, MakeCylinder(0.11f, 0.05f, 8), {0, 0, 0}, Colour::white(), Quat::Euler(90, 0, 0));
+  } else if (name == "lens:far") {
+    b.AddBox({0.2f, 0.2f, 0.05f}, {0, 0, 0}, Colour::white());
   } else if (name == "helipad") {
     const Colour pad{0.30f, 0.32f, 0.34f}, paint{0.95f, 0.92f, 0.30f};
     b.AddBox({1.0f, 0.1f, 1.0f}, {0, 0.05f, 0}, pad);
@@ -262,12 +295,86 @@ MeshData MakeStand(const void* arg) {
   return b.Build();
 }
 
+// --- level of detail ---
+
+// One step of a model's level-of-detail chain: beyond `distance` metres (for the model at
+// its own size) the far model is drawn instead; no far model: not drawn beyond it.
+struct LodStep {
+  const char* far;
+  float distance;
+};
+
+// Each model's chain, nearest first. Small props go at the distance they shrink to a few
+// pixels; trees and lamps, which shape the skyline, keep a simple stand-in much further.
+struct LodChain {
+  std::string_view model;
+  LodStep steps[3];
+};
+
+constexpr LodChain kLodChains[] = {
+    {"tree", {{"tree:mid", 35}, {"tree:far", 90}, {"tree:distant", 220}}},
+    {"lamp", {{"lamp:far", 60}, {nullptr, 450}}},
+    {"traffic_pole", {{"traffic_pole:far", 50}, {nullptr, 260}}},
+    {"lens", {{"lens:far", 40}, {nullptr, 160}}},
+    {"bench", {{"bench:far", 35}, {nullptr, 120}}},
+    {"bin", {{"bin:far", 30}, {nullptr, 100}}},
+    {"hydrant", {{"hydrant:far", 30}, {nullptr, 90}}},
+    {"bollard", {{"bollard:far", 30}, {nullptr, 100}}},
+    {"planter", {{nullptr, 220}}},
+    {"gym_bench", {{nullptr, 80}}},
+    {"treadmill", {{nullptr, 80}}},
+    {"weights", {{nullptr, 80}}},
+};
+
+// A building of this bounding radius (metres) swaps to its far model at kBuildingFarAt;
+// bigger ones keep their facade further, smaller ones lose it sooner.
+constexpr float kBuildingFarAt = 300.0f;
+constexpr float kTypicalBuildingRadius = 20.0f;
+
+MeshHandle FindOrAdd(MeshLibrary& meshes, const std::string& key, MeshData (*make)(const void*), const void* arg) {
+  MeshHandle h = meshes.Find(key);
+  return h.valid() ? h : meshes.Add(make(arg), key);
+}
+
+// Registers the far models of `name` (mesh `near`) and links them into its chain.
+void LinkLodChain(MeshLibrary& meshes, std::string_view name, MeshHandle near) {
+  for (const LodChain& chain : kLodChains) {
+    if (chain.model != name) continue;
+    for (const LodStep& step : chain.steps) {
+      if (!(step.distance > 0)) break;
+      MeshHandle far;
+      if (step.far) {
+        const std::string_view farName = step.far;
+        far = FindOrAdd(meshes, "city:" + std::string(farName), MakeNamed, &farName);
+      }
+      meshes.SetLod(near, far, step.distance);
+      if (!far.valid()) break;
+      near = far;
+    }
+  }
+}
+
 }  // namespace
 
 Model GetBuildingModel(BuildingStyle style, int floors) {
-  const BuildingKey key{style, std::clamp(floors, 1, 120)};
-  return Cached("city:building:" + std::to_string(static_cast<int>(style)) + ":" + std::to_string(key.floors), MakeBuilding,
-                &key);
+  Renderer* renderer = ActiveRenderer();
+  if (!renderer) return {};
+  MeshLibrary& meshes = renderer->meshes();
+  const int storeys = std::clamp(floors, 1, 120);
+  const std::string key = "city:building:" + std::to_string(static_cast<int>(style)) + ":" + std::to_string(storeys);
+  Model m;
+  m.material = LitMaterial();
+  m.mesh = meshes.Find(key);
+  if (m.mesh.valid()) return m;
+  const BuildingKey nearKey{style, storeys, false}, farKey{style, storeys, true};
+  m.mesh = meshes.Add(MakeBuilding(&nearKey), key);
+  if (storeys > 1) {
+    const MeshHandle far = FindOrAdd(meshes, key + ":far", MakeBuilding, &farKey);
+    const MeshLibrary::Entry* entry = meshes.Get(m.mesh);
+    const float modelRadius = entry ? entry->bounds.size().magnitude() * 0.5f : 1.0f;
+    meshes.SetLod(m.mesh, far, kBuildingFarAt * modelRadius / kTypicalBuildingRadius);
+  }
+  return m;
 }
 
 Model GetCityModel(std::string_view name) {
@@ -283,6 +390,7 @@ Model GetCityModel(std::string_view name) {
       return {};
     }
     m.mesh = renderer->meshes().Add(std::move(data), key);
+    LinkLodChain(renderer->meshes(), name, m.mesh);
   }
   m.material = LitMaterial();
   return m;

@@ -13,13 +13,17 @@
 namespace sky::content::city {
 
 // Building models: a unit footprint (1 x 1, centred) one unit high, base at y = 0,
-// scaled by the object to the building's size. Storeys show as window bands.
+// scaled by the object to the building's size. Storeys show as window bands. Far away
+// (about 300 m for a building 40 m across, further for bigger ones) the mullions go.
 Model GetBuildingModel(BuildingStyle style, int floors);
 
 // "tree", "lamp", "bench", "bin", "hydrant", "bollard", "planter", "fountain",
 // "car_stand", "traffic_pole" (pole and signal housing, lamps face +z), "lens" (one signal
 // lamp, a disc facing +z), "helipad" (a 1 x 1 pad with its H, scaled), "gym_bench",
 // "treadmill", "weights", "bar_counter", "dj_booth". Unknown names log a warning.
+// Trees, lamps, traffic poles, lenses and the small street props come with their far
+// versions ("tree:far" and the like) linked as the mesh's level of detail, and the small
+// ones are not drawn at all once they would be a few pixels.
 Model GetCityModel(std::string_view name);
 
 // The landmark wheel: rim with spokes (axle along z, centred on the hub), one cabin

@@ -1,0 +1,80 @@
+// The city's models far away: each step of a model's level of detail is lighter than the
+// one before and keeps its outline, the small props stop drawing where they would be a
+// few pixels, and a distant building keeps its size but drops its mullions.
+#include "content/city/city_models.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+
+namespace sky::content::city {
+namespace {
+
+class CityModels : public ::testing::Test {
+ protected:
+  CityModels() : renderer(CreateNullRenderer(1280, 720)), render(renderer.get()) {}
+  const MeshLibrary::Entry& Entry(MeshHandle h) {
+    const MeshLibrary::Entry* e = renderer->meshes().Get(h);
+    EXPECT_NE(e, nullptr);
+    static const MeshLibrary::Entry none;
+    return e ? *e : none;
+  }
+  std::unique_ptr<Renderer> renderer;
+  RenderSystem render;
+};
+
+TEST_F(CityModels, FarStepsAreLighterKeepTheOutlineAndSmallPropsStopDrawing) {
+  struct Case {
+    const char* name;
+    int steps;        // far meshes along the chain
+    bool endsHidden;  // the last step is "not drawn"
+  } cases[] = {{"tree", 3, false},   {"lamp", 1, true},  {"traffic_pole", 1, true}, {"lens", 1, true},
+               {"bench", 1, true},   {"bin", 1, true},   {"hydrant", 1, true},      {"bollard", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshHandle at = GetCityModel(c.name).mesh;
+    ASSERT_TRUE(at.valid());
+    const Aabb nearBounds = Entry(at).bounds;
+    float lastDistance = 0;
+    int steps = 0;
+    while (Entry(at).lodDistance > 0 && steps <= MeshLibrary::kMaxLodSteps) {
+      const MeshLibrary::Entry& step = Entry(at);
+      EXPECT_GT(step.lodDistance, lastDistance);
+      lastDistance = step.lodDistance;
+      if (!step.lodMesh.valid()) break;
+      const MeshLibrary::Entry& far = Entry(step.lodMesh);
+      EXPECT_LT(far.data.triangleCount(), step.data.triangleCount());
+      EXPECT_NEAR(far.bounds.size().y, nearBounds.size().y, 0.15f * nearBounds.size().y) << far.name;
+      EXPECT_NEAR(far.bounds.size().x, nearBounds.size().x, 0.25f * nearBounds.size().x) << far.name;
+      at = step.lodMesh;
+      ++steps;
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(Entry(at).lodDistance > 0 && !Entry(at).lodMesh.valid(), c.endsHidden);
+  }
+  EXPECT_LE(Entry(GetCityModel("tree").mesh).lodDistance, 70.0f) << "a tree swaps before its facets would show";
+  EXPECT_LE(Entry(GetCityModel("hydrant").mesh).data.triangleCount(), 150u);
+  // Asking again gives the same meshes, chained once.
+  const size_t meshes = renderer->meshes().liveCount();
+  GetCityModel("tree");
+  EXPECT_EQ(renderer->meshes().liveCount(), meshes);
+}
+
+TEST_F(CityModels, DistantBuildingsKeepTheirShapeWithoutMullionsAndBigOnesKeepDetailLonger) {
+  const MeshLibrary::Entry& low = Entry(GetBuildingModel(BuildingStyle::Residential, 4).mesh);
+  ASSERT_TRUE(low.lodMesh.valid());
+  const MeshLibrary::Entry& far = Entry(low.lodMesh);
+  EXPECT_LT(far.data.triangleCount() * 2, low.data.triangleCount());
+  EXPECT_NEAR(far.bounds.size().y, low.bounds.size().y, 1e-3f);
+  EXPECT_NEAR(far.bounds.size().x, low.bounds.size().x, 1e-3f);
+  EXPECT_FALSE(far.lodDistance > 0) << "a far building stays drawn";
+  // One storey has no mullions to lose.
+  EXPECT_FALSE(Entry(GetBuildingModel(BuildingStyle::Office, 1).mesh).lodDistance > 0);
+}
+
+}  // namespace
+}  // namespace sky::content::city
