@@ -5,6 +5,7 @@
 #include "app/game_runner.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
+#include "engine/core/heap_tuning.h"
 #include "engine/prefs/preference_store.h"
 
 int main(int argc, char** argv) {
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     const std::string dir = options->dataDir.empty() ? sky::DefaultDataDir() : options->dataDir;
     return RunPrefsCommand(options->prefsArgs, dir, std::cout, std::cerr);
   }
+  sky::TuneHeapForFrames();
   return sky::app::RunGame(*options);
 }
