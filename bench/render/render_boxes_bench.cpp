@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/heap_tuning.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_primitives.h"
@@ -62,6 +63,7 @@ sky::Colour Paint(int i, int count) {
 }  // namespace
 
 int main() {
+  sky::TuneHeapForFrames();  // as the game does
   // Measure Mesa's software renderer whatever the display has.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   std::unique_ptr<sky::test::XvfbDisplay> xvfb;
@@ -152,16 +154,26 @@ int main() {
     camera.fieldOfView = 60;
     camera.farClip = 600;
 
+    // Where a frame goes: the scene's frame (our work plus the driver's vertex work, which
+    // a software GL does as the draws are made) and presenting (rasterising and showing).
+    double frameMs = 0, presentMs = 0;
     auto frame = [&] {
+      using Clock = std::chrono::steady_clock;
+      const auto a = Clock::now();
       scene.Frame(1.0 / 60.0);
+      const auto b = Clock::now();
       renderer->Present();
+      frameMs += std::chrono::duration<double, std::milli>(b - a).count();
+      presentMs += std::chrono::duration<double, std::milli>(Clock::now() - b).count();
     };
     for (int f = 0; f < kWarmupFrames; ++f) frame();
-    uint64_t drawCalls = 0;
+    frameMs = presentMs = 0;
+    uint64_t drawCalls = 0, triangles = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kMeasuredFrames; ++f) {
       frame();
       drawCalls += renderer->stats().drawCalls;
+      triangles += renderer->stats().triangles;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // SKYLINE_BENCH_SHOT=FILE keeps a picture of the scene to look at.
@@ -173,6 +185,9 @@ int main() {
     std::printf("render_5200_boxes_fps: %.1f fps (goal 60 fps)\n", kMeasuredFrames / seconds);
     std::printf("render_5200_boxes_draw_calls: %.0f calls (goal 300 calls)\n",
                 static_cast<double>(drawCalls) / kMeasuredFrames);
+    std::printf("render_5200_boxes_scene_frame: %.2f ms\n", frameMs / kMeasuredFrames);
+    std::printf("render_5200_boxes_present: %.2f ms\n", presentMs / kMeasuredFrames);
+    std::printf("render_5200_boxes_triangles: %.0f per frame\n", static_cast<double>(triangles) / kMeasuredFrames);
     scene.RemoveSystem(&render);
   }
   return 0;

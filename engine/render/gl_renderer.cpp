@@ -16,6 +16,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/gl_shader.h"
+#include "engine/render/lighting.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -27,7 +28,7 @@ namespace {
 struct MeshProgram {
   GLuint id = 0;
   GLint viewProjection, colour, colourB, lerp, emission, lit, cameraPos, toSun, sunColour, ambientSky,
-      ambientGround, lampCount, lampPosRange, lampColour, fogMode, fogParams, fogColour, normalOffset;
+      ambientGround, lampCount, lampPosRange, lampColour, fog, fogColour, normalOffset;
 };
 struct SkyProgram {
   GLuint id = 0;
@@ -35,19 +36,19 @@ struct SkyProgram {
 };
 struct BillboardProgram {
   GLuint id = 0;
-  GLint viewProjection, shape, additive, cameraPos, fogMode, fogParams, fogColour;
+  GLint viewProjection, shape, additive, cameraPos, fog, fogColour;
 };
 
 void SetRgb(GLint loc, Colour c) { glUniform3f(loc, c.r, c.g, c.b); }
 
-int FogModeIndex(const FogSettings& f) {
-  if (!f.enabled) return 0;
-  switch (f.mode) {
-    case FogMode::Linear: return 1;
-    case FogMode::Exponential: return 2;
-    case FogMode::ExponentialSquared: return 3;
-  }
-  return 0;
+void SetFog(GLint loc, const FogTerms& t) { glUniform4f(loc, t.linearScale, t.linearOffset, t.expLinear, t.expSquare); }
+
+MeshProgram LookUpMeshProgram(GLuint p) {
+  auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
+  return {p, u("u_viewProjection"), u("u_colour"), u("u_colourB"), u("u_lerp"), u("u_emission"),
+          u("u_lit"), u("u_cameraPos"), u("u_toSun"), u("u_sunColour"), u("u_ambientSky"),
+          u("u_ambientGround"), u("u_lampCount"), u("u_lampPosRange"), u("u_lampColour"),
+          u("u_fog"), u("u_fogColour"), u("u_normalOffset")};
 }
 
 class GlRenderer final : public Renderer {
@@ -76,14 +77,18 @@ class GlRenderer final : public Renderer {
                    const Mat4& viewProjection);
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
-  void SetMaterial(const Material& m);
-  void PickLamps(const std::vector<PointLight>& lamps, const Aabb& bounds);
+  void SetCameraUniforms(const MeshProgram& p, const RenderFrame& frame, const CameraView& cam,
+                         const Mat4& viewProjection);
+  void SetMaterial(const MeshProgram& p, const Material& m, const FogTerms& fog);
+  // Chooses the lamps that reach `bounds` (nearest first); returns how many.
+  size_t PickLamps(const std::vector<PointLight>& lamps, const Aabb& bounds);
+  void UploadLamps(const MeshProgram& p, size_t count);
   void EnsureSceneTarget(int width, int height);
   void CheckErrors(const char* where);
 
   Window& window_;
   bool es_ = false;
-  MeshProgram mesh_;
+  MeshProgram vertexLit_, pixelLit_;
   SkyProgram sky_;
   BillboardProgram billboard_;
   GLuint blit_ = 0;
@@ -105,7 +110,7 @@ class GlRenderer final : public Renderer {
 GlRenderer::~GlRenderer() {
   for (gl::GpuTarget& t : targets_) gl::DestroyTarget(t);
   gl::DestroyTarget(scene_);
-  GLuint programs[] = {mesh_.id, sky_.id, billboard_.id, blit_};
+  GLuint programs[] = {vertexLit_.id, pixelLit_.id, sky_.id, billboard_.id, blit_};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
   GLuint vaos[] = {emptyVao_, billboardVao_};
@@ -124,24 +129,22 @@ bool GlRenderer::Init() {
   }
   log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  mesh_.id = gl::BuildProgram(gl::MeshShader(), es_);
+  vertexLit_.id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerVertex), es_);
+  pixelLit_.id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerPixel), es_);
   sky_.id = gl::BuildProgram(gl::SkyShader(), es_);
   billboard_.id = gl::BuildProgram(gl::BillboardShader(), es_);
   blit_ = gl::BuildProgram(gl::BlitShader(), es_);
-  if (!mesh_.id || !sky_.id || !billboard_.id || !blit_) return false;
+  if (!vertexLit_.id || !pixelLit_.id || !sky_.id || !billboard_.id || !blit_) return false;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  GLuint p = mesh_.id;
-  mesh_ = {p, u(p, "u_viewProjection"), u(p, "u_colour"), u(p, "u_colourB"), u(p, "u_lerp"), u(p, "u_emission"),
-           u(p, "u_lit"), u(p, "u_cameraPos"), u(p, "u_toSun"), u(p, "u_sunColour"), u(p, "u_ambientSky"),
-           u(p, "u_ambientGround"), u(p, "u_lampCount"), u(p, "u_lampPosRange"), u(p, "u_lampColour"),
-           u(p, "u_fogMode"), u(p, "u_fogParams"), u(p, "u_fogColour"), u(p, "u_normalOffset")};
-  p = sky_.id;
+  vertexLit_ = LookUpMeshProgram(vertexLit_.id);
+  pixelLit_ = LookUpMeshProgram(pixelLit_.id);
+  GLuint p = sky_.id;
   sky_ = {p, u(p, "u_inverseViewProjection"), u(p, "u_top"), u(p, "u_horizon"), u(p, "u_bottom"),
           u(p, "u_sharpness"), u(p, "u_toSun"), u(p, "u_sunColour"), u(p, "u_fogMode"), u(p, "u_fogColour")};
   p = billboard_.id;
   billboard_ = {p, u(p, "u_viewProjection"), u(p, "u_shape"), u(p, "u_additive"), u(p, "u_cameraPos"),
-                u(p, "u_fogMode"), u(p, "u_fogParams"), u(p, "u_fogColour")};
+                u(p, "u_fog"), u(p, "u_fogColour")};
   blitTexture_ = u(blit_, "u_texture");
 
   glGenVertexArrays(1, &emptyVao_);
@@ -301,7 +304,7 @@ void GlRenderer::DrawSky(const CameraView& cam, const Mat4& viewProjection, cons
   Vec3 toSun = (-frame.sun.direction).normalized();
   glUniform3f(sky_.toSun, toSun.x, toSun.y, toSun.z);
   SetRgb(sky_.sunColour, frame.sun.colour * std::max(frame.sun.intensity, 0.0f));
-  glUniform1i(sky_.fogMode, FogModeIndex(frame.fog));
+  glUniform1i(sky_.fogMode, frame.fog.enabled ? 1 : 0);
   SetRgb(sky_.fogColour, frame.fog.colour);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -310,18 +313,31 @@ void GlRenderer::DrawSky(const CameraView& cam, const Mat4& viewProjection, cons
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::SetMaterial(const Material& m) {
-  Colour a = m.colour, b = m.shader == ShaderPath::LerpColours ? m.secondColour : m.colour;
-  glUniform4f(mesh_.colour, a.r, a.g, a.b, a.a);
-  glUniform4f(mesh_.colourB, b.r, b.g, b.b, b.a);
-  glUniform1f(mesh_.lerp, m.shader == ShaderPath::LerpColours ? Clamp01(m.GetFloat(kLerpValue)) : 0.0f);
-  SetRgb(mesh_.emission, m.emission);
-  glUniform1i(mesh_.lit, m.shader == ShaderPath::Unlit ? 0 : 1);
-  glUniform1f(mesh_.normalOffset, m.normalOffset);
-  glUniform1i(mesh_.fogMode, 0);  // set again by the caller when the material takes fog
+void GlRenderer::SetCameraUniforms(const MeshProgram& p, const RenderFrame& frame, const CameraView& cam,
+                                   const Mat4& viewProjection) {
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.data());
+  glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+  Vec3 toSun = (-frame.sun.direction).normalized();
+  glUniform3f(p.toSun, toSun.x, toSun.y, toSun.z);
+  SetRgb(p.sunColour, frame.sun.colour * std::max(frame.sun.intensity, 0.0f));
+  SetRgb(p.ambientSky, frame.sun.ambientSky);
+  SetRgb(p.ambientGround, frame.sun.ambientGround);
+  SetRgb(p.fogColour, frame.fog.colour);
 }
 
-void GlRenderer::PickLamps(const std::vector<PointLight>& lamps, const Aabb& bounds) {
+void GlRenderer::SetMaterial(const MeshProgram& p, const Material& m, const FogTerms& fog) {
+  Colour a = m.colour, b = m.shader == ShaderPath::LerpColours ? m.secondColour : m.colour;
+  glUniform4f(p.colour, a.r, a.g, a.b, a.a);
+  glUniform4f(p.colourB, b.r, b.g, b.b, b.a);
+  glUniform1f(p.lerp, m.shader == ShaderPath::LerpColours ? Clamp01(m.GetFloat(kLerpValue)) : 0.0f);
+  SetRgb(p.emission, m.emission);
+  glUniform1i(p.lit, m.shader == ShaderPath::Unlit ? 0 : 1);
+  glUniform1f(p.normalOffset, m.normalOffset);
+  SetFog(p.fog, m.receivesFog ? fog : FogTerms{});
+}
+
+size_t GlRenderer::PickLamps(const std::vector<PointLight>& lamps, const Aabb& bounds) {
   lampChoice_.clear();
   for (const PointLight& l : lamps) {
     if (!l.enabled || l.intensity <= 0 || l.range <= 0) continue;
@@ -331,6 +347,10 @@ void GlRenderer::PickLamps(const std::vector<PointLight>& lamps, const Aabb& bou
   size_t n = std::min<size_t>(lampChoice_.size(), static_cast<size_t>(std::clamp(quality_.maxLampsPerDraw, 0, kMaxLampsPerDraw)));
   std::partial_sort(lampChoice_.begin(), lampChoice_.begin() + static_cast<std::ptrdiff_t>(n), lampChoice_.end(),
                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  return n;
+}
+
+void GlRenderer::UploadLamps(const MeshProgram& p, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     const PointLight& l = *lampChoice_[i].second;
     lampPosRange_[i * 4 + 0] = l.position.x;
@@ -341,10 +361,10 @@ void GlRenderer::PickLamps(const std::vector<PointLight>& lamps, const Aabb& bou
     lampColour_[i * 3 + 1] = l.colour.g * l.intensity;
     lampColour_[i * 3 + 2] = l.colour.b * l.intensity;
   }
-  glUniform1i(mesh_.lampCount, static_cast<GLint>(n));
+  glUniform1i(p.lampCount, static_cast<GLint>(n));
   if (n > 0) {
-    glUniform4fv(mesh_.lampPosRange, static_cast<GLsizei>(n), lampPosRange_);
-    glUniform3fv(mesh_.lampColour, static_cast<GLsizei>(n), lampColour_);
+    glUniform4fv(p.lampPosRange, static_cast<GLsizei>(n), lampPosRange_);
+    glUniform3fv(p.lampColour, static_cast<GLsizei>(n), lampColour_);
   }
 }
 
@@ -363,17 +383,9 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan_.instances.size() * sizeof(InstanceData)),
                plan_.instances.data(), GL_STREAM_DRAW);
 
-  glUseProgram(mesh_.id);
-  glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, viewProjection.data());
-  glUniform3f(mesh_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-  Vec3 toSun = (-frame.sun.direction).normalized();
-  glUniform3f(mesh_.toSun, toSun.x, toSun.y, toSun.z);
-  SetRgb(mesh_.sunColour, frame.sun.colour * std::max(frame.sun.intensity, 0.0f));
-  SetRgb(mesh_.ambientSky, frame.sun.ambientSky);
-  SetRgb(mesh_.ambientGround, frame.sun.ambientGround);
-  glUniform3f(mesh_.fogParams, frame.fog.start, frame.fog.end, frame.fog.density);
-  SetRgb(mesh_.fogColour, frame.fog.colour);
-  int fogMode = FogModeIndex(frame.fog);
+  SetCameraUniforms(pixelLit_, frame, cam, viewProjection);
+  SetCameraUniforms(vertexLit_, frame, cam, viewProjection);
+  const FogTerms fog = FogTermsFor(frame.fog);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -381,17 +393,25 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   // State changes only when the material or the blended-ness changes (a see-through tint
   // blends an opaque material too).
   const Material* current = nullptr;
+  const MeshProgram* program = &vertexLit_;
   bool currentBlended = false;
   for (const DrawBatch& b : plan_.batches) {
     const gl::GpuMesh* gm = meshCache_.Get(meshes_, b.mesh, instanceBuffer_);
     if (!gm) continue;
     const Material* m = materials_.Get(b.material);
     if (!m) m = &defaultMaterial_;
+    const bool lit = m->shader != ShaderPath::Unlit;
+    const size_t lamps = lit ? PickLamps(frame.lamps, b.bounds) : 0;
+    const MeshProgram* wanted = lit && (lamps > 0 || m->doubleSided) ? &pixelLit_ : &vertexLit_;
+    if (wanted != program) {
+      program = wanted;
+      glUseProgram(program->id);
+      current = nullptr;  // this program has not had the material yet
+    }
     if (m != current || b.transparent != currentBlended) {
       current = m;
       currentBlended = b.transparent;
-      SetMaterial(*m);
-      glUniform1i(mesh_.fogMode, m->receivesFog ? fogMode : 0);
+      SetMaterial(*program, *m, fog);
       if (m->doubleSided) {
         glDisable(GL_CULL_FACE);
       } else {
@@ -407,10 +427,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
         glDepthMask(GL_TRUE);
       }
     }
-    if (m->shader == ShaderPath::Unlit)
-      glUniform1i(mesh_.lampCount, 0);
-    else
-      PickLamps(frame.lamps, b.bounds);
+    if (program == &pixelLit_) UploadLamps(*program, lamps);
     glBindVertexArray(gm->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     gl::BindInstanceAttributes(b.firstInstance);
@@ -448,8 +465,7 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame, const CameraView& cam,
   glUseProgram(billboard_.id);
   glUniformMatrix4fv(billboard_.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform3f(billboard_.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-  glUniform1i(billboard_.fogMode, FogModeIndex(frame.fog));
-  glUniform3f(billboard_.fogParams, frame.fog.start, frame.fog.end, frame.fog.density);
+  SetFog(billboard_.fog, FogTermsFor(frame.fog));
   SetRgb(billboard_.fogColour, frame.fog.colour);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

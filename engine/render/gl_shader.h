@@ -18,7 +18,10 @@ struct ShaderSources {
   const char* vertex;
   const char* fragment;
 };
-const ShaderSources& MeshShader();
+// Meshes: sun and sky light per vertex with fog per pixel, or everything per pixel (lamps,
+// double-sided faces).
+enum class MeshLighting { PerVertex, PerPixel };
+const ShaderSources& MeshShader(MeshLighting lighting);
 const ShaderSources& SkyShader();
 const ShaderSources& BillboardShader();
 const ShaderSources& BlitShader();

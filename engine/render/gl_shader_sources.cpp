@@ -1,27 +1,45 @@
 // The renderer's GLSL, kept to what GLSL 3.30 core and GLSL ES 3.00 share: explicit
 // attribute and output locations, in/out, texture(), no uniform blocks, constant-bounded
-// loops. The lighting here is lighting.cpp's ShadeLit, per pixel.
+// loops. The lighting here is lighting.cpp's ShadeLit and FogFactor(FogTerms).
+//
+// Meshes have two programs built from one source. Most draws take the vertex-lit one: sun
+// and ambient light per vertex (exact on flat faces, which is most of the city) and only fog
+// per pixel; its fragment work is a few operations, which is what a software rasteriser
+// pays for on every pixel. Draws with lamps in reach, or double-sided ones (whose back
+// faces need the normal turned per pixel), take the per-pixel program.
 #include "engine/render/gl_shader.h"
+
+#include <string>
 
 namespace sky::gl {
 namespace {
 
-// Fog shared by every pass: u_fogMode 0 off, 1 linear, 2 exponential, 3 squared.
-#define SKY_FOG_GLSL                                                       \
-  "uniform int u_fogMode;\n"                                               \
-  "uniform vec3 u_fogParams;\n" /* start, end, density */                  \
-  "uniform vec3 u_fogColour;\n"                                            \
-  "float fogFactor(float d) {\n"                                           \
-  "  if (u_fogMode == 1) {\n"                                              \
-  "    if (u_fogParams.y <= u_fogParams.x) return d >= u_fogParams.y ? 0.0 : 1.0;\n" \
-  "    return clamp((u_fogParams.y - d) / (u_fogParams.y - u_fogParams.x), 0.0, 1.0);\n" \
-  "  }\n"                                                                  \
-  "  if (u_fogMode == 2) return clamp(exp(-u_fogParams.z * d), 0.0, 1.0);\n" \
-  "  if (u_fogMode == 3) { float x = u_fogParams.z * d; return clamp(exp(-x * x), 0.0, 1.0); }\n" \
-  "  return 1.0;\n"                                                        \
+// Fog shared by the mesh and billboard passes: FogTerms, branch-free for every mode.
+#define SKY_FOG_GLSL                                                                   \
+  "uniform vec4 u_fog;\n" /* linear scale, linear offset, exp linear, exp square */   \
+  "uniform vec3 u_fogColour;\n"                                                        \
+  "float fogFactor(float d) {\n"                                                       \
+  "  float ramp = clamp(d * u_fog.x + u_fog.y, 0.0, 1.0);\n"                           \
+  "  return clamp(ramp * exp2(-(u_fog.z + u_fog.w * d) * d), 0.0, 1.0);\n"             \
   "}\n"
 
-const char* kMeshVertex = R"(
+// The surface colour before light: the material's (or its blend of two) times the
+// vertex colour and the instance tint.
+#define SKY_MESH_UNIFORMS_GLSL \
+  "uniform vec4 u_colour;\n"   \
+  "uniform vec4 u_colourB;\n"  \
+  "uniform float u_lerp;\n"    \
+  "uniform vec3 u_emission;\n" \
+  "uniform int u_lit;\n"       \
+  "uniform vec3 u_toSun;\n"    \
+  "uniform vec3 u_sunColour;\n" \
+  "uniform vec3 u_ambientSky;\n" \
+  "uniform vec3 u_ambientGround;\n" \
+  "vec3 sunAndSky(vec3 n) {\n"  \
+  "  return mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + u_sunColour * max(dot(n, u_toSun), 0.0);\n" \
+  "}\n"
+
+const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_colour;
@@ -31,10 +49,18 @@ layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_tint;
 uniform mat4 u_viewProjection;
+uniform vec3 u_cameraPos;
 uniform float u_normalOffset;  // metres along the world normal (outline hulls), else 0
-out vec3 v_worldPos;
+// From the camera to the point: its length is the fog distance, and it interpolates
+// exactly across a triangle however large, which a distance would not.
+out vec3 v_fromCamera;
+#ifdef SKY_VERTEX_LIT
+)" SKY_MESH_UNIFORMS_GLSL R"(
+out vec4 v_shaded;
+#else
 out vec3 v_normal;
 out vec4 v_colour;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -43,48 +69,57 @@ void main() {
   vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
   mat3 cof = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
   float det = dot(c0, cross(c1, c2));
-  v_normal = cof * a_normal * (det < 0.0 ? -1.0 : 1.0);
+  vec3 normal = cof * a_normal * (det < 0.0 ? -1.0 : 1.0);
   // Grown in world metres whatever the object's scale; a hull's normals carry, in their
   // length, how much further a corner moves so every face grows by the same amount.
-  float n = length(v_normal);
-  if (u_normalOffset != 0.0 && n > 1e-12) world.xyz += v_normal * (length(a_normal) * u_normalOffset / n);
-  v_worldPos = world.xyz;
+  float n = length(normal);
+  if (u_normalOffset != 0.0 && n > 1e-12) world.xyz += normal * (length(a_normal) * u_normalOffset / n);
+  v_fromCamera = world.xyz - u_cameraPos;
+#ifdef SKY_VERTEX_LIT
+  vec4 base = mix(u_colour, u_colourB, u_lerp) * a_colour * a_tint;
+  vec3 col = base.rgb;
+  if (u_lit != 0) col *= sunAndSky(normal / max(n, 1e-12));
+  v_shaded = vec4(clamp(col + u_emission, 0.0, 1.0), base.a);
+#else
+  v_normal = normal;
   v_colour = a_colour * a_tint;
+#endif
   gl_Position = u_viewProjection * world;
 }
 )";
 
-const char* kMeshFragment = R"(
+const char* kMeshVertexLitFragmentBody = R"(
+in vec3 v_fromCamera;
+in vec4 v_shaded;
+layout(location = 0) out vec4 o_colour;
+)" SKY_FOG_GLSL R"(
+void main() {
+  o_colour = vec4(mix(u_fogColour, v_shaded.rgb, fogFactor(length(v_fromCamera))), v_shaded.a);
+}
+)";
+
+const char* kMeshPixelLitFragmentBody = R"(
 const int MAX_LAMPS = 8;
-in vec3 v_worldPos;
+in vec3 v_fromCamera;
 in vec3 v_normal;
 in vec4 v_colour;
 layout(location = 0) out vec4 o_colour;
-uniform vec4 u_colour;
-uniform vec4 u_colourB;
-uniform float u_lerp;
-uniform vec3 u_emission;
-uniform int u_lit;
 uniform vec3 u_cameraPos;
-uniform vec3 u_toSun;
-uniform vec3 u_sunColour;
-uniform vec3 u_ambientSky;
-uniform vec3 u_ambientGround;
 uniform int u_lampCount;
 uniform vec4 u_lampPosRange[MAX_LAMPS];
 uniform vec3 u_lampColour[MAX_LAMPS];
-)" SKY_FOG_GLSL R"(
+)" SKY_MESH_UNIFORMS_GLSL SKY_FOG_GLSL R"(
 void main() {
   vec4 base = mix(u_colour, u_colourB, u_lerp) * v_colour;
   vec3 col = base.rgb;
   if (u_lit != 0) {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    light += u_sunColour * max(dot(n, u_toSun), 0.0);
+    vec3 light = sunAndSky(n);
+    vec3 worldPos = v_fromCamera + u_cameraPos;
     for (int i = 0; i < MAX_LAMPS; ++i) {
       if (i >= u_lampCount) break;
-      vec3 d = u_lampPosRange[i].xyz - v_worldPos;
+      vec3 d = u_lampPosRange[i].xyz - worldPos;
       float dist = length(d);
       float x = clamp(1.0 - (dist / u_lampPosRange[i].w) * (dist / u_lampPosRange[i].w), 0.0, 1.0);
       float facing = dist > 1e-4 ? max(dot(n, d / dist), 0.0) : 1.0;
@@ -93,8 +128,7 @@ void main() {
     col = base.rgb * light;
   }
   col = clamp(col + u_emission, 0.0, 1.0);
-  col = mix(u_fogColour, col, fogFactor(length(v_worldPos - u_cameraPos)));
-  o_colour = vec4(col, base.a);
+  o_colour = vec4(mix(u_fogColour, col, fogFactor(length(v_fromCamera))), base.a);
 }
 )";
 
@@ -192,9 +226,11 @@ void main() { o_colour = vec4(texture(u_texture, v_uv).rgb, 1.0); }
 
 }  // namespace
 
-const ShaderSources& MeshShader() {
-  static const ShaderSources s{"mesh", kMeshVertex, kMeshFragment};
-  return s;
+const ShaderSources& MeshShader(MeshLighting lighting) {
+  static const std::string vertexLit = std::string("#define SKY_VERTEX_LIT\n") + kMeshVertexBody;
+  static const ShaderSources perVertex{"mesh (vertex-lit)", vertexLit.c_str(), kMeshVertexLitFragmentBody};
+  static const ShaderSources perPixel{"mesh (pixel-lit)", kMeshVertexBody, kMeshPixelLitFragmentBody};
+  return lighting == MeshLighting::PerVertex ? perVertex : perPixel;
 }
 const ShaderSources& SkyShader() {
   static const ShaderSources s{"sky", kSkyVertex, kSkyFragment};

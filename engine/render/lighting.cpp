@@ -32,19 +32,31 @@ Colour ShadeLit(Colour albedo, Colour emission, Vec3 n, Vec3 p, const SunLight& 
   return {Clamp01(out.r), Clamp01(out.g), Clamp01(out.b), Clamp01(out.a)};
 }
 
-float FogFactor(const FogSettings& fog, float distance) {
-  if (!fog.enabled) return 1;
+float FogFactor(const FogSettings& fog, float distance) { return FogFactor(FogTermsFor(fog), distance); }
+
+FogTerms FogTermsFor(const FogSettings& fog) {
+  constexpr float kLog2e = 1.44269504f;
+  constexpr float kStep = 1e6f;  // a ramp this steep is the hard edge of a zero-length fog
+  FogTerms t;
+  if (!fog.enabled) return t;
   switch (fog.mode) {
     case FogMode::Linear:
-      if (fog.end <= fog.start) return distance >= fog.end ? 0.0f : 1.0f;
-      return Clamp01((fog.end - distance) / (fog.end - fog.start));
-    case FogMode::Exponential: return Clamp01(std::exp(-fog.density * distance));
-    case FogMode::ExponentialSquared: {
-      float x = fog.density * distance;
-      return Clamp01(std::exp(-x * x));
-    }
+      if (fog.end <= fog.start) {
+        t.linearScale = -kStep;
+        t.linearOffset = fog.end * kStep;
+      } else {
+        t.linearScale = -1.0f / (fog.end - fog.start);
+        t.linearOffset = fog.end / (fog.end - fog.start);
+      }
+      break;
+    case FogMode::Exponential: t.expLinear = fog.density * kLog2e; break;
+    case FogMode::ExponentialSquared: t.expSquare = fog.density * fog.density * kLog2e; break;
   }
-  return 1;
+  return t;
+}
+
+float FogFactor(const FogTerms& t, float d) {
+  return Clamp01(Clamp01(d * t.linearScale + t.linearOffset) * std::exp2(-(t.expLinear + t.expSquare * d) * d));
 }
 
 Colour ApplyFog(Colour c, const FogSettings& fog, float distance) {

@@ -152,6 +152,45 @@ TEST_F(GlRenderTest, FogPullsAFarBoxTowardsTheFogColour) {
   EXPECT_LT(gap(farPx), gap(nearPx) / 2);
 }
 
+// Lamps and turned-round faces take the per-pixel path, everything else the vertex-lit
+// one; both must give what the lighting model says.
+TEST_F(GlRenderTest, LampsAndDoubleSidedBackFacesLightAsTheModelSays) {
+  MeshHandle box = Box();
+  MaterialHandle mat = BoxMaterial();
+  const Vec3 face{0, 0, 4};  // the front face of the box below, under the centre pixel
+  struct Case {
+    const char* what;
+    std::vector<PointLight> lamps;
+  } cases[] = {
+      {"no lamp", {}},
+      {"lamp out of reach", {{{0, 0, -3}, {1, 1, 1}, 1, 5}}},
+      {"lamp off to the side", {{{0.8f, 0.3f, 3.2f}, {1, 0.9f, 0.6f}, 1.2f, 4}}},
+      {"two lamps", {{{0.8f, 0.3f, 3.2f}, {1, 0.9f, 0.6f}, 1.2f, 4}, {{-1, 0, 2}, {0.2f, 0.3f, 1}, 2, 6}}},
+  };
+  for (const Case& c : cases) {
+    RenderFrame f = BasicFrame();
+    f.lamps = c.lamps;
+    f.items.push_back({box, mat, Mat4::TRS({0, 0, 5}, Quat::identity(), Vec3::one() * 2), Colour::white(), 0});
+    renderer_->Render(f);
+    EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), ToRgb(ShadeLit(kAlbedo, Colour::black(), {0, 0, -1}, face, f.sun, c.lamps))))
+        << c.what;
+  }
+
+  // A double-sided plane turned away from the camera: its back face is lit as facing us.
+  Material sheet;
+  sheet.name = "sheet";
+  sheet.colour = kAlbedo;
+  sheet.doubleSided = true;
+  MaterialHandle sheetMat = renderer_->materials().Add(sheet);
+  const Quat away = Quat::Euler(90, 0, 0);
+  ASSERT_GT((away * Vec3{0, 1, 0}).z, 0.99f);  // the plane's front now faces away
+  RenderFrame f = BasicFrame();
+  f.items.push_back({renderer_->meshes().Add(MakePlane(4, 4), "sheet"), sheetMat, Mat4::TRS(face, away, Vec3::one()),
+                     Colour::white(), 0});
+  renderer_->Render(f);
+  EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), LitFront(f)));
+}
+
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheWindowTopRowFirst) {
   RenderFrame f = BasicFrame();
   // A box in the upper half only.
