@@ -73,8 +73,9 @@ class GlRenderer final : public Renderer {
  private:
   void DrawCamera(const RenderFrame& frame, const CameraView& camera, GLuint framebuffer, int width, int height);
   void DrawSky(const CameraView& camera, const Mat4& viewProjection, const RenderFrame& frame);
+  // `withSky`: paints the sky once the opaque draws are done, before anything blended.
   void DrawBatches(const RenderFrame& frame, const CameraView& camera, const PixelRect& viewport,
-                   const Mat4& viewProjection);
+                   const Mat4& viewProjection, bool withSky);
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
   void SetCameraUniforms(const MeshProgram& p, const RenderFrame& frame, const CameraView& cam,
@@ -278,20 +279,19 @@ void GlRenderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, 
       glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, cam.clearColour.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case ClearMode::SkyGradient:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(cam, viewProjection, frame);
-      break;
+    case ClearMode::SkyGradient: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky comes after the opaque draws
     case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case ClearMode::Nothing: break;
   }
-  DrawBatches(frame, cam, vp, viewProjection);
+  DrawBatches(frame, cam, vp, viewProjection, cam.clear == ClearMode::SkyGradient);
   DrawBillboards(frame, cam, viewProjection);
   glDisable(GL_SCISSOR_TEST);
 }
 
+// Drawn at the far plane behind the opaque draws, so only the pixels they left are shaded.
 void GlRenderer::DrawSky(const CameraView& cam, const Mat4& viewProjection, const RenderFrame& frame) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -369,7 +369,7 @@ void GlRenderer::UploadLamps(const MeshProgram& p, size_t n) {
 }
 
 void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, const PixelRect& vp,
-                             const Mat4& viewProjection) {
+                             const Mat4& viewProjection, bool withSky) {
   PlanOptions options;  // the far clip is already scaled for quality
   options.lampCellSize = LampCellSize(frame, quality_.maxLampsPerDraw);
   // The planner needs only the viewport's aspect: plan it as a whole target of that size.
@@ -377,7 +377,10 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   full.viewport = {};
   PlanCamera(frame, full, vp.width, vp.height, meshes_, materials_, options, plan_);
   stats_.itemsCulled += plan_.itemsCulled;
-  if (plan_.batches.empty()) return;
+  if (plan_.batches.empty()) {
+    if (withSky) DrawSky(cam, viewProjection, frame);
+    return;
+  }
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan_.instances.size() * sizeof(InstanceData)),
@@ -396,6 +399,12 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   const MeshProgram* program = &vertexLit_;
   bool currentBlended = false;
   for (const DrawBatch& b : plan_.batches) {
+    if (withSky && b.transparent) {
+      withSky = false;
+      DrawSky(cam, viewProjection, frame);
+      glUseProgram(program->id);
+      current = nullptr;  // the sky left its own state
+    }
     const gl::GpuMesh* gm = meshCache_.Get(meshes_, b.mesh, instanceBuffer_);
     if (!gm) continue;
     const Material* m = materials_.Get(b.material);
@@ -438,6 +447,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
     stats_.instances += b.instanceCount;
     stats_.triangles += b.triangles;
   }
+  if (withSky) DrawSky(cam, viewProjection, frame);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -319,6 +319,22 @@ TEST_F(GlRenderTest, SkyGradientRunsFromHorizonToZenith) {
   renderer_->Render(f);
   EXPECT_TRUE(Near(Pixel(kW / 2, kH - 1), ToRgb(cam.sky.top), 6));
   EXPECT_TRUE(Near(Pixel(kW / 2, 0), ToRgb(cam.sky.horizon), 6));
+  // The sky is painted behind opaque things and under see-through ones.
+  Material plain;
+  plain.name = "plain";
+  plain.shader = ShaderPath::Unlit;
+  MaterialHandle mat = renderer_->materials().Add(plain);
+  const Vec3 ahead = cam.rotation * Vec3{0, 0, 6};
+  f.items.push_back({Box(), mat, Mat4::TRS(ahead, cam.rotation, Vec3::one() * 2), {0, 1, 0, 1}, 0});
+  renderer_->Render(f);
+  EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), {0, 255, 0}));
+  f.items[0].tint = {1, 1, 1, 0.5f};
+  renderer_->Render(f);
+  const Rgb behind = Pixel(kW / 2, kH - 1);  // sky only, well above the box
+  const Rgb seen = Pixel(kW / 2, kH / 2);
+  EXPECT_GT(seen.r, 120);  // half white over the sky, not the sky painted over the box
+  EXPECT_GT(seen.g, 120);
+  EXPECT_TRUE(Near(behind, ToRgb(cam.sky.top), 6));
 }
 
 TEST_F(GlRenderTest, ParticlesAndLinesShowUp) {
