@@ -410,8 +410,6 @@ class Builder {
     auto& surface = sea.AddComponent<OceanSurface>();
     surface.areaMin = w.seaMin;
     surface.areaMax = {w.seaMax.x, w.quayZ};
-    surface.detailMin = {plan_.cityBounds.x0 - 160, w.quayZ - 480};
-    surface.detailMax = {plan_.cityBounds.x1 + 160, w.quayZ};
     surface.Build();
     GameObject& env = scene_.CreateObject("Env");
     env.AddComponent<OceanEnvironment>();

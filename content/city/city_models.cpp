@@ -45,6 +45,12 @@ Model Cached(const std::string& key, MeshData (*make)(const void*), const void* 
 
 // --- buildings ---
 
+// ModelBuilder::Add with the position spelt out (a braced position would also read as a matrix).
+void Put(ModelBuilder& b, const MeshData& mesh, Vec3 position, Colour colour, const Quat& rotation = Quat::identity()) {
+  b.Add(mesh, position, colour, rotation);
+}
+
+
 struct FacadeStyle {
   float glass;       // share of a storey that is window
   int pillars;       // vertical mullions per face
@@ -67,8 +73,30 @@ struct BuildingKey {
   bool far;  // without the mullions: what a far building still shows
 };
 
+MeshData MakeFarBuilding(const BuildingKey& k);
+
+// A flat square `width` x `height` facing +z, centred on the origin (one facade band).
+MeshData FacadeQuad(float width, float height) {
+  const float w = width * 0.5f, h = height * 0.5f;
+  MeshData quad;
+  for (Vec3 p : {Vec3{-w, -h, 0}, Vec3{w, -h, 0}, Vec3{w, h, 0}, Vec3{-w, h, 0}})
+    quad.vertices.push_back({p, Vec3::forward(), Colour::white()});
+  quad.indices = {0, 2, 3, 0, 1, 2};
+  return quad;
+}
+
+// A band of facade round all four sides of the unit footprint, from y0 to y1.
+void AddBand(ModelBuilder& b, float y0, float y1, Colour colour) {
+  const MeshData quad = FacadeQuad(1.0f, y1 - y0);
+  for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    const Quat turn = Quat::Euler(0, yaw, 0);
+    Put(b, quad, turn * Vec3{0, 0, 0.5f} + Vec3{0, (y0 + y1) * 0.5f, 0}, colour, turn);
+  }
+}
+
 MeshData MakeBuilding(const void* arg) {
   const BuildingKey& k = *static_cast<const BuildingKey*>(arg);
+  if (k.far) return MakeFarBuilding(k);
   const FacadeStyle s = StyleOf(k.style);
   const int floors = std::max(1, k.floors);
   const float total = static_cast<float>(floors) * kFloor + kLobbyExtra;
@@ -109,12 +137,40 @@ MeshData MakeBuilding(const void* arg) {
   return b.Build();
 }
 
-// --- street furniture ---
-
-// ModelBuilder::Add with the position spelt out (a braced position would also read as a matrix).
-void Put(ModelBuilder& b, const MeshData& mesh, Vec3 position, Colour colour, const Quat& rotation = Quat::identity()) {
-  b.Add(mesh, position, colour, rotation);
+// What a building shows from afar: the near model's window bands and mullions as flat
+// quads on a glass core where the near model has boxes (the windows' depth is gone, the
+// pattern stays). The same outline as the near model.
+MeshData MakeFarBuilding(const BuildingKey& k) {
+  const FacadeStyle s = StyleOf(k.style);
+  const int floors = std::max(1, k.floors);
+  const float unit = 1.0f / (static_cast<float>(floors) * kFloor + kLobbyExtra);
+  const float inset = 0.012f;
+  const Colour wall = Colour::white();
+  ModelBuilder b;
+  b.AddBox({1 - 2 * inset, 1, 1 - 2 * inset}, {0, 0.5f, 0}, s.glassColour);
+  const float lobby = (kFloor + kLobbyExtra) * unit;
+  AddBand(b, 0, lobby * 0.78f, {0.30f, 0.33f, 0.36f});
+  AddBand(b, lobby * 0.78f, lobby, wall);
+  for (int f = 1; f < floors; ++f) {
+    const float y0 = lobby + static_cast<float>(f - 1) * kFloor * unit;
+    AddBand(b, y0, y0 + kFloor * unit * (1 - s.glass), wall);
+  }
+  if (floors > 1)
+    for (int p = 0; p <= s.pillars; ++p) {
+      const float t = -0.5f + static_cast<float>(p) / static_cast<float>(s.pillars);
+      const float w = (p == 0 || p == s.pillars) ? std::max(s.pillarWidth, 0.03f) : s.pillarWidth;
+      const float along = std::clamp(t, -0.5f + w * 0.5f, 0.5f - w * 0.5f);
+      const MeshData quad = FacadeQuad(w, 1 - lobby);
+      for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        const Quat turn = Quat::Euler(0, yaw, 0);
+        Put(b, quad, turn * Vec3{along, 0, 0.5f} + Vec3{0, (1 + lobby) * 0.5f, 0}, wall, turn);
+      }
+    }
+  b.AddBox({1.01f, 0.9f * unit, 1.01f}, {0, 1 + 0.45f * unit, 0}, wall);
+  return b.Build();
 }
+
+// --- street furniture ---
 
 MeshData LowSphere(float radius) { return MakeSphere(radius, 9, 6); }
 
@@ -328,7 +384,7 @@ constexpr LodChain kLodChains[] = {
 
 // A building of this bounding radius (metres) swaps to its far model at kBuildingFarAt;
 // bigger ones keep their facade further, smaller ones lose it sooner.
-constexpr float kBuildingFarAt = 300.0f;
+constexpr float kBuildingFarAt = 150.0f;
 constexpr float kTypicalBuildingRadius = 20.0f;
 
 MeshHandle FindOrAdd(MeshLibrary& meshes, const std::string& key, MeshData (*make)(const void*), const void* arg) {

@@ -14,7 +14,8 @@ namespace sky::content::city {
 
 // Building models: a unit footprint (1 x 1, centred) one unit high, base at y = 0,
 // scaled by the object to the building's size. Storeys show as window bands. Far away
-// (about 300 m for a building 40 m across, further for bigger ones) the mullions go.
+// (about 150 m for a building 40 m across, further for bigger ones) the facade is drawn
+// as flat bands and mullions, without the windows' depth.
 Model GetBuildingModel(BuildingStyle style, int floors);
 
 // "tree", "lamp", "bench", "bin", "hydrant", "bollard", "planter", "fountain",

@@ -1,12 +1,17 @@
 // The sea the city floats things on: waves that repeat per tile, grid-fast answers close
-// to the exact ones, the readiness flag, wind that reshapes the waves, the shared instance.
+// to the exact ones, the readiness flag, wind that reshapes the waves, the shared instance,
+// and the drawn surface whose pieces coarsen with distance yet stay on the waves.
 #include "engine/ocean/ocean.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/ocean/ocean_surface.h"
 #include "engine/ocean/ocean_waves.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
@@ -85,6 +90,44 @@ TEST_F(OceanTest, ANewWindReshapesTheSea) {
   ocean->Refresh();
   EXPECT_NE(ocean->GetWaterHeight(20, 20), before);
   EXPECT_LT(ocean->waves().waves()[0].direction.x, 0.0f);
+}
+
+TEST_F(OceanTest, SurfacePiecesCoarsenWithDistanceAndStayOnTheWaves) {
+  auto renderer = CreateNullRenderer(1280, 720);
+  RenderSystem render(renderer.get());
+  ocean->choppy_scale = 0;  // vertices stay over their grid points
+  auto& surface = ocean->gameObject().AddComponent<OceanSurface>();
+  surface.areaMin = {-160, -320};
+  surface.areaMax = {160, 0};
+  surface.Build();
+  ASSERT_EQ(surface.tileCount(), 2 * 2 * 4) << "each wave tile is laid as four pieces";
+  const MeshLibrary& meshes = renderer->meshes();
+  int checked = 0;
+  for (MeshRenderer* piece : MeshRenderer::all()) {
+    const MeshLibrary::Entry* near = meshes.Get(piece->mesh);
+    if (!near || near->name != "ocean:tile_fine") continue;
+    // Every step along the chain is lighter, further, and on the same waves.
+    const Vec3 origin = piece->transform().position();
+    const MeshLibrary::Entry* at = near;
+    float lastDistance = 0;
+    int levels = 1;
+    for (; at->lodMesh.valid(); ++levels) {
+      const MeshLibrary::Entry* far = meshes.Get(at->lodMesh);
+      ASSERT_NE(far, nullptr);
+      EXPECT_LT(far->data.triangleCount(), at->data.triangleCount());
+      EXPECT_GT(at->lodDistance, lastDistance);
+      lastDistance = at->lodDistance;
+      at = far;
+    }
+    EXPECT_EQ(levels, 4);
+    for (const MeshLibrary::Entry* level : {near, at})
+      for (size_t v = 0; v < level->data.vertices.size(); v += 7) {
+        const Vec3 p = origin + level->data.vertices[v].position;
+        ASSERT_NEAR(p.y, ocean->GetWaterHeightFast(p.x, p.z), 1e-3f) << level->name << " at " << p.x << ", " << p.z;
+      }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 16);
 }
 
 TEST(OceanInstance, ClearsWhenItsObjectGoes) {
