@@ -30,6 +30,8 @@ namespace {
 uint64_t g_citySeed = 1;
 
 constexpr int kMaxLampLights = 4;  // street lamps that shine (the club adds two, the gym one: 7 in all)
+constexpr float kMarkingCell = 120.0f;         // metres a side of one cell of road paint
+constexpr float kMarkingFineLinesTo = 200.0f;  // metres to a cell's centre that its dashed edge lines show
 
 Colour GroundColour(GroundKind k) {
   switch (k) {
@@ -158,8 +160,19 @@ class Builder {
       const float bottom = p.kind == GroundKind::Pier ? p.top - 1.2f : g - 0.3f;
       BoxBetween(std::string("Ground_") + GroundKindName(p.kind), root, p.rect, bottom, p.top, GroundColour(p.kind));
     }
-    GameObject& paint = Object("RoadMarkings", root, {0, 0, 0});
-    Draw(paint, {RegisterCityMesh("city:markings", MakeStreetMarkings(plan_)), box_.material});
+    // The paint in cells, each culled on its own and losing its fine lines far away.
+    const std::vector<MarkingCell> nearPaint = SplitMarkingsIntoCells(MakeStreetMarkings(plan_), kMarkingCell);
+    const std::vector<MarkingCell> farPaint = SplitMarkingsIntoCells(MakeStreetMarkings(plan_, false), kMarkingCell);
+    for (const MarkingCell& cell : nearPaint) {
+      const std::string key = "city:markings:" + std::to_string(cell.x) + ":" + std::to_string(cell.z);
+      const MeshHandle mesh = RegisterCityMesh(key, cell.mesh);
+      MeshHandle far;
+      for (const MarkingCell& f : farPaint)
+        if (f.x == cell.x && f.z == cell.z) far = RegisterCityMesh(key + ":far", f.mesh);
+      SetCityMeshLod(mesh, far, kMarkingFineLinesTo);
+      GameObject& paint = Object("RoadMarkings", root, {0, 0, 0});
+      Draw(paint, {mesh, box_.material});
+    }
 
     const Waterfront& w = plan_.layout.waterfront;
     if (!w.present) return;

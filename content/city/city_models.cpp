@@ -174,6 +174,24 @@ MeshData MakeFarBuilding(const BuildingKey& k) {
 
 MeshData LowSphere(float radius) { return MakeSphere(radius, 9, 6); }
 
+// The side of a `sides`-sided prism along y, centred, without end caps: a far trunk, whose
+// ends are hidden in the ground and the crown.
+MeshData OpenPrism(float radius, float height, int sides) {
+  MeshData m;
+  const float h = height * 0.5f;
+  for (int j = 0; j <= sides; ++j) {
+    const float a = 2.0f * kPi * static_cast<float>(j % sides) / static_cast<float>(sides);
+    const Vec3 out{std::cos(a), 0, std::sin(a)};
+    m.vertices.push_back({out * radius + Vec3{0, h, 0}, out, Colour::white()});
+    m.vertices.push_back({out * radius - Vec3{0, h, 0}, out, Colour::white()});
+  }
+  for (uint32_t j = 0; j < static_cast<uint32_t>(sides); ++j) {
+    const uint32_t top = 2 * j, bottom = top + 1, nextTop = top + 2, nextBottom = top + 3;
+    m.indices.insert(m.indices.end(), {top, nextTop, bottom, bottom, nextTop, nextBottom});
+  }
+  return m;
+}
+
 MeshData MakeNamed(const void* arg) {
   const std::string_view name = *static_cast<const std::string_view*>(arg);
   ModelBuilder b;
@@ -188,10 +206,10 @@ MeshData MakeNamed(const void* arg) {
     Put(b, MakeSphere(1.6f, 6, 4), {0.9f, 5.3f, 0.4f}, kLeaf * 1.08f);
     Put(b, MakeSphere(1.5f, 6, 4), {-0.8f, 5.0f, -0.6f}, kLeaf * 0.92f);
   } else if (name == "tree:far") {  // one crown around the three
-    b.AddBox({0.36f, 3.0f, 0.36f}, {0, 1.5f, 0}, kBark);
+    Put(b, OpenPrism(0.22f, 3.0f, 4), {0, 1.5f, 0}, kBark);
     b.Add(MakeSphere(1.0f, 6, 4), Vec3{0.05f, 4.6f, -0.05f}, kLeaf, Quat::identity(), Vec3{2.35f, 2.25f, 2.1f});
   } else if (name == "tree:distant") {
-    Put(b, MakeCylinder(0.2f, 3.0f, 3), {0, 1.5f, 0}, kBark);
+    Put(b, OpenPrism(0.24f, 3.0f, 3), {0, 1.5f, 0}, kBark);
     b.Add(MakeSphere(1.0f, 5, 3), Vec3{0.05f, 4.6f, -0.05f}, kLeaf, Quat::identity(), Vec3{2.35f, 2.25f, 2.1f});
   } else if (name == "lamp") {
     Put(b, MakeCylinder(0.1f, 6.6f, 6), {0, 3.3f, 0}, kMetal);
@@ -206,9 +224,6 @@ MeshData MakeNamed(const void* arg) {
     b.AddBox({1.8f, 0.08f, 0.5f}, {0, 0.45f, 0}, kWood);
     b.AddBox({1.8f, 0.4f, 0.06f}, {0, 0.75f, -0.24f}, kWood);
     for (float x : {-0.75f, 0.75f}) b.AddBox({0.08f, 0.45f, 0.5f}, {x, 0.22f, 0}, kMetal);
-  } else if (name == "bench:far") {  // seat block and back
-    b.AddBox({1.8f, 0.5f, 0.5f}, {0, 0.25f, 0}, kWood * 0.8f);
-    b.AddBox({1.8f, 0.4f, 0.06f}, {0, 0.75f, -0.24f}, kWood);
   } else if (name == "bin") {
     Put(b, MakeCylinder(0.3f, 0.9f, 8), {0, 0.45f, 0}, {0.16f, 0.36f, 0.22f});
     Put(b, MakeCylinder(0.33f, 0.06f, 8), {0, 0.92f, 0}, kMetal);
@@ -318,10 +333,11 @@ MeshData MakeRim(const void* arg) {
   return b.Build();
 }
 
-MeshData MakeCabin(const void*) {
+// A cabin; `far` (non-null) makes the one seen from across the city, fewer facets.
+MeshData MakeCabin(const void* far) {
   ModelBuilder b;
   const Colour glass{0.72f, 0.86f, 0.94f};
-  Put(b, MakeCapsule(1.25f, 4.6f, 12, 8), {0, 0, 0}, glass, Quat::Euler(0, 0, 90));
+  Put(b, far ? MakeCapsule(1.25f, 4.6f, 8, 4) : MakeCapsule(1.25f, 4.6f, 12, 8), {0, 0, 0}, glass, Quat::Euler(0, 0, 90));
   b.AddBox({4.0f, 0.12f, 1.6f}, {0, -0.9f, 0}, {0.35f, 0.36f, 0.38f});
   b.AddBox({0.2f, 1.4f, 0.2f}, {0, 1.6f, 0}, kSteel);
   return b.Build();
@@ -372,10 +388,10 @@ constexpr LodChain kLodChains[] = {
     {"lamp", {{"lamp:far", 60}, {nullptr, 450}}},
     {"traffic_pole", {{"traffic_pole:far", 50}, {nullptr, 260}}},
     {"lens", {{"lens:far", 40}, {nullptr, 160}}},
-    {"bench", {{"bench:far", 35}, {nullptr, 120}}},
-    {"bin", {{"bin:far", 30}, {nullptr, 100}}},
-    {"hydrant", {{"hydrant:far", 30}, {nullptr, 90}}},
-    {"bollard", {{"bollard:far", 30}, {nullptr, 100}}},
+    {"bench", {{nullptr, 100}}},
+    {"bin", {{"bin:far", 40}, {nullptr, 100}}},
+    {"hydrant", {{"hydrant:far", 45}, {nullptr, 130}}},  // its red catches the eye
+    {"bollard", {{"bollard:far", 40}, {nullptr, 100}}},
     {"planter", {{nullptr, 220}}},
     {"gym_bench", {{nullptr, 80}}},
     {"treadmill", {{nullptr, 80}}},
@@ -385,6 +401,7 @@ constexpr LodChain kLodChains[] = {
 // A building of this bounding radius (metres) swaps to its far model at kBuildingFarAt;
 // bigger ones keep their facade further, smaller ones lose it sooner.
 constexpr float kBuildingFarAt = 150.0f;
+constexpr float kCabinFarAt = 120.0f;  // metres: past this a wheel cabin's curve needs fewer facets
 constexpr float kTypicalBuildingRadius = 20.0f;
 
 MeshHandle FindOrAdd(MeshLibrary& meshes, const std::string& key, MeshData (*make)(const void*), const void* arg) {
@@ -456,7 +473,16 @@ Model GetWheelRimModel(float radius) {
   return Cached("city:wheel_rim:" + std::to_string(static_cast<int>(radius * 10)), MakeRim, &radius);
 }
 
-Model GetWheelCabinModel() { return Cached("city:wheel_cabin", MakeCabin, nullptr); }
+Model GetWheelCabinModel() {
+  Model m = Cached("city:wheel_cabin", MakeCabin, nullptr);
+  Renderer* renderer = ActiveRenderer();
+  if (renderer && !(renderer->meshes().Get(m.mesh) && renderer->meshes().Get(m.mesh)->lodDistance > 0)) {
+    const bool far = true;
+    renderer->meshes().SetLod(m.mesh, FindOrAdd(renderer->meshes(), "city:wheel_cabin:far", MakeCabin, &far),
+                              kCabinFarAt);
+  }
+  return m;
+}
 
 Model GetWheelStandModel(float radius, float hubHeight) {
   const StandKey key{radius, hubHeight};
@@ -500,6 +526,11 @@ MeshHandle RegisterCityMesh(const std::string& key, MeshData data) {
   MeshHandle h = renderer->meshes().Find(key);
   if (h.valid() && renderer->meshes().Update(h, data)) return h;
   return renderer->meshes().Add(std::move(data), key);
+}
+
+bool SetCityMeshLod(MeshHandle mesh, MeshHandle far, float distance) {
+  Renderer* renderer = ActiveRenderer();
+  return renderer && renderer->meshes().SetLod(mesh, far, distance);
 }
 
 }  // namespace sky::content::city

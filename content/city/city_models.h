@@ -39,5 +39,8 @@ MaterialHandle GetCityMaterial(std::string_view name);
 
 // Registers `data` as the mesh called `key`, or replaces the mesh already called that.
 MeshHandle RegisterCityMesh(const std::string& key, MeshData data);
+// Beyond `distance` metres `far` is drawn in place of `mesh` (an empty `far`: nothing);
+// see MeshLibrary::SetLod. False without a renderer or for a bad handle or distance.
+bool SetCityMeshLod(MeshHandle mesh, MeshHandle far, float distance);
 
 }  // namespace sky::content::city

@@ -1,6 +1,8 @@
 #include "content/city/street_markings.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace sky::content::city {
 
@@ -29,7 +31,7 @@ void Stripe(MeshData& m, Vec2 origin, Vec2 u, float from, float to, float left, 
 
 }  // namespace
 
-MeshData MakeStreetMarkings(const CityPlan& plan) {
+MeshData MakeStreetMarkings(const CityPlan& plan, bool fineLines) {
   MeshData m;
   const GridSpec& g = plan.layout.grid;
   const float half = g.carriageway * 0.5f;
@@ -43,8 +45,9 @@ MeshData MakeStreetMarkings(const CityPlan& plan) {
     if (to <= from) continue;
     // Double yellow line down the middle, white lines along both kerbs.
     for (float off : {-0.22f, 0.1f}) Stripe(m, a, u, from, to, off, off + 0.12f, y, kYellow);
-    for (float off : {-half + 0.35f, half - 0.47f})
-      for (float t = from; t < to; t += 6.0f) Stripe(m, a, u, t, std::min(t + 3.0f, to), off, off + 0.12f, y, kWhite);
+    if (fineLines)
+      for (float off : {-half + 0.35f, half - 0.47f})
+        for (float t = from; t < to; t += 6.0f) Stripe(m, a, u, t, std::min(t + 3.0f, to), off, off + 0.12f, y, kWhite);
     // Stop lines across each incoming lane before the crossings.
     Stripe(m, a, u, from - 0.45f, from, -half + 0.3f, -0.3f, y, kWhite);
     Stripe(m, a, u, to, to + 0.45f, 0.3f, half - 0.3f, y, kWhite);
@@ -58,11 +61,32 @@ MeshData MakeStreetMarkings(const CityPlan& plan) {
     }
   }
   const float lotY = plan.pavementY() + 0.015f;
-  for (const Rect& bay : plan.parkingBays) {
+  for (const Rect& bay : fineLines ? plan.parkingBays : std::vector<Rect>{}) {
     Quad(m, {bay.x0, bay.z0, bay.x0 + 0.1f, bay.z1}, lotY, kWhite);
     Quad(m, {bay.x1 - 0.1f, bay.z0, bay.x1, bay.z1}, lotY, kWhite);
   }
   return m;
+}
+
+std::vector<MarkingCell> SplitMarkingsIntoCells(const MeshData& markings, float size) {
+  std::map<std::pair<int, int>, MeshData> cells;
+  if (size <= 0) size = 1;
+  for (size_t q = 0; q + 6 <= markings.indices.size(); q += 6) {
+    // Each quad is four vertices of its own, its indices six.
+    const uint32_t first = markings.indices[q];
+    if (first + 4 > markings.vertices.size()) continue;
+    Vec3 centre{};
+    for (uint32_t v = 0; v < 4; ++v) centre = centre + markings.vertices[first + v].position * 0.25f;
+    const std::pair<int, int> key{static_cast<int>(std::floor(centre.x / size)), static_cast<int>(std::floor(centre.z / size))};
+    MeshData& cell = cells[key];
+    const uint32_t base = static_cast<uint32_t>(cell.vertices.size());
+    for (uint32_t v = 0; v < 4; ++v) cell.vertices.push_back(markings.vertices[first + v]);
+    for (size_t i = q; i < q + 6; ++i) cell.indices.push_back(markings.indices[i] - first + base);
+  }
+  std::vector<MarkingCell> out;
+  out.reserve(cells.size());
+  for (auto& [key, mesh] : cells) out.push_back({key.first, key.second, std::move(mesh)});
+  return out;
 }
 
 }  // namespace sky::content::city

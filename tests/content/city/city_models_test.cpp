@@ -33,7 +33,7 @@ TEST_F(CityModels, FarStepsAreLighterKeepTheOutlineAndSmallPropsStopDrawing) {
     int steps;        // far meshes along the chain
     bool endsHidden;  // the last step is "not drawn"
   } cases[] = {{"tree", 3, false},   {"lamp", 1, true},  {"traffic_pole", 1, true}, {"lens", 1, true},
-               {"bench", 1, true},   {"bin", 1, true},   {"hydrant", 1, true},      {"bollard", 1, true}};
+               {"bench", 0, true},   {"bin", 1, true},   {"hydrant", 1, true},      {"bollard", 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MeshHandle at = GetCityModel(c.name).mesh;
