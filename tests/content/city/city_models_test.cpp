@@ -1,6 +1,7 @@
 // The city's models far away: each step of a model's level of detail is lighter than the
 // one before and keeps its outline, the small props stop drawing where they would be a
-// few pixels, and a distant building keeps its size but drops its mullions.
+// few pixels, a distant building keeps its outline and window pattern, and the road paint
+// splits into cells without losing a line.
 #include "content/city/city_models.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "content/city/city_plan.h"
+#include "content/city/street_markings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
@@ -64,7 +67,7 @@ TEST_F(CityModels, FarStepsAreLighterKeepTheOutlineAndSmallPropsStopDrawing) {
   EXPECT_EQ(renderer->meshes().liveCount(), meshes);
 }
 
-TEST_F(CityModels, DistantBuildingsKeepTheirShapeWithoutMullionsAndBigOnesKeepDetailLonger) {
+TEST_F(CityModels, DistantBuildingsKeepTheirOutlineInFewerTriangles) {
   const MeshLibrary::Entry& low = Entry(GetBuildingModel(BuildingStyle::Residential, 4).mesh);
   ASSERT_TRUE(low.lodMesh.valid());
   const MeshLibrary::Entry& far = Entry(low.lodMesh);
@@ -72,8 +75,32 @@ TEST_F(CityModels, DistantBuildingsKeepTheirShapeWithoutMullionsAndBigOnesKeepDe
   EXPECT_NEAR(far.bounds.size().y, low.bounds.size().y, 1e-3f);
   EXPECT_NEAR(far.bounds.size().x, low.bounds.size().x, 1e-3f);
   EXPECT_FALSE(far.lodDistance > 0) << "a far building stays drawn";
-  // One storey has no mullions to lose.
+  // One storey has no mullions or window depth to lose.
   EXPECT_FALSE(Entry(GetBuildingModel(BuildingStyle::Office, 1).mesh).lodDistance > 0);
+}
+
+TEST(RoadPaint, CellsHoldEveryQuadInsideThemAndFarCellsKeepTheLongLines) {
+  const CityPlan plan = PlanCity(BuiltInLayout(), 1);
+  const MeshData all = MakeStreetMarkings(plan), far = MakeStreetMarkings(plan, false);
+  EXPECT_LT(far.triangleCount() * 2, all.triangleCount()) << "the dashed edge lines are most of the paint";
+  EXPECT_GT(far.triangleCount(), 0u);
+  const std::vector<MarkingCell> cells = SplitMarkingsIntoCells(all, 120);
+  ASSERT_GT(cells.size(), 4u);
+  size_t triangles = 0;
+  for (const MarkingCell& cell : cells) {
+    ASSERT_TRUE(cell.mesh.Validate("cell"));
+    triangles += cell.mesh.triangleCount();
+    // Each quad (four vertices of its own) is in the cell of its centre.
+    for (size_t v = 0; v + 4 <= cell.mesh.vertices.size(); v += 4) {
+      Vec3 c{};
+      for (size_t k = v; k < v + 4; ++k) c = c + cell.mesh.vertices[k].position * 0.25f;
+      ASSERT_GE(c.x, cell.x * 120.0f);
+      ASSERT_LT(c.x, (cell.x + 1) * 120.0f);
+      ASSERT_GE(c.z, cell.z * 120.0f);
+      ASSERT_LT(c.z, (cell.z + 1) * 120.0f);
+    }
+  }
+  EXPECT_EQ(triangles, all.triangleCount());
 }
 
 }  // namespace
