@@ -205,12 +205,12 @@ MeshData MakeNamed(const void* arg) {
     Put(b, MakeSphere(2.1f, 6, 4), {0, 4.3f, 0}, kLeaf);
     Put(b, MakeSphere(1.6f, 6, 4), {0.9f, 5.3f, 0.4f}, kLeaf * 1.08f);
     Put(b, MakeSphere(1.5f, 6, 4), {-0.8f, 5.0f, -0.6f}, kLeaf * 0.92f);
-  } else if (name == "tree:far") {  // one crown around the three
+  } else if (name == "tree:far") {  // one crown around the three (a little larger: facets cut in)
     Put(b, OpenPrism(0.22f, 3.0f, 4), {0, 1.5f, 0}, kBark);
-    b.Add(MakeSphere(1.0f, 6, 4), Vec3{0.05f, 4.6f, -0.05f}, kLeaf, Quat::identity(), Vec3{2.35f, 2.25f, 2.1f});
+    b.Add(MakeSphere(1.0f, 6, 4), Vec3{0.05f, 4.6f, -0.05f}, kLeaf, Quat::identity(), Vec3{2.6f, 2.45f, 2.3f});
   } else if (name == "tree:distant") {
     Put(b, OpenPrism(0.24f, 3.0f, 3), {0, 1.5f, 0}, kBark);
-    b.Add(MakeSphere(1.0f, 5, 3), Vec3{0.05f, 4.6f, -0.05f}, kLeaf, Quat::identity(), Vec3{2.35f, 2.25f, 2.1f});
+    b.Add(MakeSphere(1.0f, 5, 3), Vec3{0.05f, 4.6f, -0.05f}, kLeaf, Quat::identity(), Vec3{2.85f, 2.6f, 2.55f});
   } else if (name == "lamp") {
     Put(b, MakeCylinder(0.1f, 6.6f, 6), {0, 3.3f, 0}, kMetal);
     Put(b, MakeCylinder(0.18f, 0.5f, 6), {0, 0.25f, 0}, kMetal);
@@ -218,7 +218,7 @@ MeshData MakeNamed(const void* arg) {
     b.AddBox({0.42f, 0.18f, 0.8f}, {0, 6.4f, 1.3f}, kMetal);
     b.AddBox({0.34f, 0.06f, 0.66f}, {0, 6.29f, 1.3f}, {1.0f, 0.96f, 0.78f});
   } else if (name == "lamp:far") {  // pole and head
-    b.AddBox({0.2f, 6.6f, 0.2f}, {0, 3.3f, 0}, kMetal);
+    Put(b, OpenPrism(0.13f, 6.4f, 4), {0, 3.2f, 0}, kMetal);
     b.AddBox({0.42f, 0.2f, 1.9f}, {0, 6.45f, 0.85f}, kMetal);
   } else if (name == "bench") {
     b.AddBox({1.8f, 0.08f, 0.5f}, {0, 0.45f, 0}, kWood);
@@ -380,11 +380,11 @@ struct LodStep {
 // pixels; trees and lamps, which shape the skyline, keep a simple stand-in much further.
 struct LodChain {
   std::string_view model;
-  LodStep steps[3];
+  LodStep steps[4];
 };
 
 constexpr LodChain kLodChains[] = {
-    {"tree", {{"tree:mid", 35}, {"tree:far", 90}, {"tree:distant", 220}}},
+    {"tree", {{"tree:mid", 35}, {"tree:far", 120}, {"tree:distant", 240}}},
     {"lamp", {{"lamp:far", 60}, {nullptr, 450}}},
     {"traffic_pole", {{"traffic_pole:far", 50}, {nullptr, 260}}},
     {"lens", {{"lens:far", 40}, {nullptr, 160}}},
