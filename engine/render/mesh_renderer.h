@@ -32,6 +32,10 @@ class MeshRenderer : public Component {
   MeshHandle mesh;                  // what to draw; empty draws nothing
   MaterialHandle materialHandle;    // how to shade it; empty: the plain white lit material
   Colour tint = Colour::white();    // multiplies the material's colour for this object only
+  // A box in the mesh's own space that is solid all through (a building's body), or empty.
+  // What stands wholly behind it from a camera is not drawn. Only for boxes that really are
+  // solid: anything seen through a gap in it would vanish.
+  Aabb occluderBox;
 
   // The material this renderer draws with, to read or change ("_LerpValue", renderQueue).
   // It is shared by every renderer using the same handle; nullptr without a render system

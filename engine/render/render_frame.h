@@ -50,12 +50,21 @@ struct TargetBlit {
   ViewportRect screenRect;          // 0..1 of the screen, from the bottom left
 };
 
+// A box that is solid all through (a building's body): cameras skip what stands wholly
+// behind it.
+struct Occluder {
+  Mat4 world;                       // model -> world
+  Aabb box;                         // model space
+  uint32_t layer = 0;               // occludes only for cameras that draw this layer
+};
+
 struct RenderFrame {
   std::vector<CameraView> cameras;  // drawn in rising depth order; none draws nothing
   SunLight sun;
   std::vector<PointLight> lamps;
   FogSettings fog;
   std::vector<DrawItem> items;
+  std::vector<Occluder> occluders;
   std::vector<ParticleDraw> particles;
   std::vector<RibbonStrip> ribbons;
   std::vector<TargetBlit> blits;

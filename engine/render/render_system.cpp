@@ -71,6 +71,7 @@ void RenderSystem::OnRender() {
   frame_.cameras.clear();
   frame_.lamps.clear();
   frame_.items.clear();
+  frame_.occluders.clear();
   frame_.particles.clear();
   frame_.ribbons.clear();
   frame_.blits.clear();
@@ -144,6 +145,7 @@ void RenderSystem::GatherItems(RenderFrame& frame, uint64_t frameNumber) {
       r->drawnItem_ = static_cast<uint32_t>(frame.items.size());
     }
     frame.items.push_back({r->mesh, r->materialHandle, r->localToWorld(), r->tint, r->layer()});
+    if (!r->occluderBox.empty()) frame.occluders.push_back({frame.items.back().world, r->occluderBox, r->layer()});
   }
 }
 
