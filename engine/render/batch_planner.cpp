@@ -82,6 +82,18 @@ MeshHandle ChooseLod(const MeshLibrary& meshes, MeshHandle start, const MeshLibr
   return chosen;
 }
 
+// Draws the frame's occluders in view of `camera` into `buffer`; false when there are none.
+bool DrawOccluders(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection, const Frustum& frustum,
+                   OcclusionBuffer& buffer) {
+  if (frame.occluders.empty()) return false;
+  buffer.Begin(viewProjection, camera.nearClip, camera.position);
+  for (const Occluder& o : frame.occluders) {
+    if (o.layer >= 32 || !((camera.cullingMask >> o.layer) & 1u)) continue;
+    if (frustum.Intersects(o.box.Transformed(o.world))) buffer.AddOccluder(o.world, o.box);
+  }
+  return buffer.occluders() > 0;
+}
+
 }  // namespace
 
 float LampCellSize(const RenderFrame& frame, int maxLampsPerDraw) {
@@ -103,6 +115,8 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
   Frustum frustum = Frustum::FromViewProjection(ViewProjection(culled, width, height));
   const LodMeasure measure = MeasureFor(camera);
   const float lodScale = std::max(options.drawDistanceScale, 0.0f);
+  const bool occlusion = options.occlusionCulling && !camera.orthographic &&
+                         DrawOccluders(frame, camera, ViewProjection(culled, width, height), frustum, plan.occlusion);
 
   std::vector<Candidate> list;
   list.reserve(frame.items.size());
@@ -127,6 +141,11 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
         continue;
       }
       box = mesh->bounds.Transformed(item.world);
+    }
+    if (occlusion && plan.occlusion.IsHidden(box)) {
+      plan.itemsCulled++;
+      plan.itemsHidden++;
+      continue;
     }
     const Material* mat = materials.Get(item.material);
     bool transparent = (mat && mat->transparent()) || item.tint.a < 1.0f;

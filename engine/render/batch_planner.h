@@ -1,6 +1,7 @@
-// Plans one camera's draws without touching the GPU: culls items by layer, distance and
-// view volume, orders them (queue, then opaque grouped by material and mesh, blended far
-// to near) and merges items that share a mesh and a material into one instanced batch.
+// Plans one camera's draws without touching the GPU: culls items by layer, distance, view
+// volume and the frame's occluders, orders them (queue, then opaque grouped by material
+// and mesh, blended far to near) and merges items that share a mesh and a material into
+// one instanced batch.
 // Thousands of identical boxes become one draw call.
 //
 // Level of detail: after the view-volume test each item's mesh is swapped along its
@@ -19,6 +20,7 @@
 #include "engine/math/colour.h"
 #include "engine/render/bounds.h"
 #include "engine/render/camera_view.h"
+#include "engine/render/occlusion_buffer.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/resource_libraries.h"
 
@@ -44,8 +46,14 @@ struct RenderPlan {
   std::vector<InstanceData> instances;
   std::vector<DrawBatch> batches;  // in draw order
   uint32_t itemsVisible = 0;
-  uint32_t itemsCulled = 0;
-  void clear() { instances.clear(); batches.clear(); itemsVisible = itemsCulled = 0; }
+  uint32_t itemsCulled = 0;        // not drawn, for any reason
+  uint32_t itemsHidden = 0;        // of those, the ones wholly behind occluders
+  OcclusionBuffer occlusion;       // this camera's picture of the frame's occluders
+  void clear() {
+    instances.clear();
+    batches.clear();
+    itemsVisible = itemsCulled = itemsHidden = 0;
+  }
 };
 
 struct PlanOptions {
@@ -54,6 +62,8 @@ struct PlanOptions {
   // Metres; above 0, batches also split by ground cells of this size (x, z), so each draw
   // covers a small area and its nearest lamps are the right ones.
   float lampCellSize = 0.0f;
+  // Skip items wholly behind the frame's occluders (perspective cameras).
+  bool occlusionCulling = true;
 };
 
 // The lampCellSize the renderers use: 48 m cells once the frame has more lit lamps than

@@ -284,3 +284,36 @@ TEST_F(BatchPlannerTest, NullRendererCountsTheDrawsTheGpuWouldMake) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST_F(BatchPlannerTest, ItemsWhollyBehindAnOccluderAreHidden) {
+  // A solid wall 30 m ahead (its own renderer is drawn too), a box behind it and one
+  // beside it, out past the wall's edge.
+  const Mat4 wall = Mat4::TRS({0, 0, 30}, Quat::identity(), {20, 10, 2});
+  frame.items.push_back({box, matA, wall, Colour::white(), 0});
+  frame.occluders.push_back({wall, meshes.Get(box)->bounds, 0});
+  frame.items.push_back({box, matA, Mat4::TRS({0, 0, 60}, Quat::identity(), Vec3::one() * 2), Colour::white(), 0});
+  frame.items.push_back({box, matA, Mat4::TRS({40, 0, 60}, Quat::identity(), Vec3::one() * 2), Colour::white(), 0});
+  RenderPlan plan = Plan();
+  EXPECT_EQ(plan.itemsHidden, 1u);
+  EXPECT_EQ(plan.itemsVisible, 2u);  // the wall and the box beside it
+  ASSERT_EQ(plan.instances.size(), 2u);
+
+  // Nothing is hidden with culling off, from an orthographic camera, or by an occluder on
+  // a layer the camera does not draw.
+  PlanOptions off;
+  off.occlusionCulling = false;
+  EXPECT_EQ(Plan(off).itemsHidden, 0u);
+  camera.orthographic = true;
+  camera.orthographicSize = 40;
+  EXPECT_EQ(Plan().itemsHidden, 0u);
+  camera.orthographic = false;
+  frame.occluders[0].layer = 5;
+  camera.cullingMask = ~(1u << 5);
+  EXPECT_EQ(Plan().itemsHidden, 0u);
+}
+
+}  // namespace
+}  // namespace sky
