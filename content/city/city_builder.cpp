@@ -30,8 +30,8 @@ namespace {
 uint64_t g_citySeed = 1;
 
 constexpr int kMaxLampLights = 4;  // street lamps that shine (the club adds two, the gym one: 7 in all)
-constexpr float kMarkingCell = 120.0f;         // metres a side of one cell of road paint
-constexpr float kMarkingFineLinesTo = 200.0f;  // metres to a cell's centre that its dashed edge lines show
+constexpr float kMarkingCell = 240.0f;         // metres a side of one cell of road paint
+constexpr float kMarkingFineLinesTo = 260.0f;  // metres to a cell's centre that its dashed edge lines show
 
 Colour GroundColour(GroundKind k) {
   switch (k) {
@@ -196,6 +196,7 @@ class Builder {
       o.setTag("Building");
       o.setLayer(kBuildingLayer);
       Draw(o, GetBuildingModel(b.style, b.floors), b.colour);
+      if (MeshRenderer* r = o.GetComponent<MeshRenderer>()) r->occluderBox = BuildingCore();
       Solid(o, {1, 1, 1}, {0, 0.5f, 0});
       if (b.rooftop) {
         GameObject& roof = BoxBetween(b.name + "_Roof", root, b.roof, b.base + b.height, b.base + b.height + b.roofHeight,

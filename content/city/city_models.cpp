@@ -429,6 +429,11 @@ void LinkLodChain(MeshLibrary& meshes, std::string_view name, MeshHandle near) {
 
 }  // namespace
 
+Aabb BuildingCore() {
+  constexpr float kInset = 0.012f;  // as deep as the windows sit
+  return {{-0.5f + kInset, 0, -0.5f + kInset}, {0.5f - kInset, 1, 0.5f - kInset}};
+}
+
 Model GetBuildingModel(BuildingStyle style, int floors) {
   Renderer* renderer = ActiveRenderer();
   if (!renderer) return {};

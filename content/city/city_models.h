@@ -8,6 +8,7 @@
 
 #include "content/city/city_layout.h"
 #include "content/models/models.h"
+#include "engine/render/bounds.h"
 #include "engine/render/resource_libraries.h"
 
 namespace sky::content::city {
@@ -17,6 +18,9 @@ namespace sky::content::city {
 // (about 150 m for a building 40 m across, further for bigger ones) the facade is drawn
 // as flat bands and mullions, without the windows' depth.
 Model GetBuildingModel(BuildingStyle style, int floors);
+// The part of every building model that is solid all through (inside the window recesses
+// and under the parapet), model space: it hides what stands behind the building.
+Aabb BuildingCore();
 
 // "tree", "lamp", "bench", "bin", "hydrant", "bollard", "planter", "fountain",
 // "car_stand", "traffic_pole" (pole and signal housing, lamps face +z), "lens" (one signal
