@@ -41,6 +41,15 @@ struct BillboardProgram {
 
 void SetRgb(GLint loc, Colour c) { glUniform3f(loc, c.r, c.g, c.b); }
 
+constexpr uint64_t kSoftwareFlushTriangles = 4096;
+
+// Mesa's CPU drivers name themselves so.
+bool IsSoftwareRasteriser(const std::string& name) {
+  for (const char* word : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
 void SetFog(GLint loc, const FogTerms& t) { glUniform4f(loc, t.linearScale, t.linearOffset, t.expLinear, t.expSquare); }
 
 MeshProgram LookUpMeshProgram(GLuint p) {
@@ -106,6 +115,11 @@ class GlRenderer final : public Renderer {
   float lampPosRange_[kMaxLampsPerDraw * 4];
   float lampColour_[kMaxLampsPerDraw * 3];
   int errorReports_ = 0;
+  // On a software GL the draw calls' vertex work runs on our thread and rasterising on the
+  // driver's threads only once a batch of work is flushed: flushing every few thousand
+  // triangles lets the two overlap. A GPU (a phone's tiler above all) wants one flush a
+  // frame, so this is 0 there.
+  uint64_t flushEveryTriangles_ = 0;
 };
 
 GlRenderer::~GlRenderer() {
@@ -128,8 +142,9 @@ bool GlRenderer::Init() {
                "." + std::to_string(version % 10));
     return false;
   }
-  log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  log::Info("renderer: " + rendererName + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  if (IsSoftwareRasteriser(rendererName)) flushEveryTriangles_ = kSoftwareFlushTriangles;
   vertexLit_.id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerVertex), es_);
   pixelLit_.id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerPixel), es_);
   sky_.id = gl::BuildProgram(gl::SkyShader(), es_);
@@ -396,6 +411,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   // State changes only when the material or the blended-ness changes (a see-through tint
   // blends an opaque material too).
   const Material* current = nullptr;
+  uint64_t sinceFlush = 0;
   const MeshProgram* program = &vertexLit_;
   bool currentBlended = false;
   for (const DrawBatch& b : plan_.batches) {
@@ -446,6 +462,11 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
     stats_.batches++;
     stats_.instances += b.instanceCount;
     stats_.triangles += b.triangles;
+    sinceFlush += b.triangles;
+    if (flushEveryTriangles_ && sinceFlush >= flushEveryTriangles_) {
+      glFlush();  // the rasteriser starts on what it has while we send the rest
+      sinceFlush = 0;
+    }
   }
   if (withSky) DrawSky(cam, viewProjection, frame);
   glBindVertexArray(0);
