@@ -82,15 +82,33 @@ MeshHandle ChooseLod(const MeshLibrary& meshes, MeshHandle start, const MeshLibr
   return chosen;
 }
 
-// Draws the frame's occluders in view of `camera` into `buffer`; false when there are none.
+// Draws the frame's occluders in view of `camera` into `buffer`, the ones that look largest
+// first and only so many (a few big ones near the camera hide nearly everything a hundred
+// small ones would); false when none is drawn.
 bool DrawOccluders(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection, const Frustum& frustum,
                    OcclusionBuffer& buffer) {
+  constexpr size_t kMostOccluders = 128;
+  constexpr float kLeastAngularSize = 0.02f;  // radius over distance: about a 4.5 degree wide box
   if (frame.occluders.empty()) return false;
-  buffer.Begin(viewProjection, camera.nearClip, camera.position);
+  struct Pick {
+    float size;
+    const Occluder* occluder;
+  };
+  std::vector<Pick> picks;
   for (const Occluder& o : frame.occluders) {
     if (o.layer >= 32 || !((camera.cullingMask >> o.layer) & 1u)) continue;
-    if (frustum.Intersects(o.box.Transformed(o.world))) buffer.AddOccluder(o.world, o.box);
+    const Aabb box = o.box.Transformed(o.world);
+    if (!frustum.Intersects(box)) continue;
+    const float size = box.size().magnitude() * 0.5f / std::max(box.DistanceTo(camera.position), camera.nearClip);
+    if (size >= kLeastAngularSize) picks.push_back({size, &o});
   }
+  if (picks.size() > kMostOccluders) {
+    std::nth_element(picks.begin(), picks.begin() + kMostOccluders, picks.end(),
+                     [](const Pick& a, const Pick& b) { return a.size > b.size; });
+    picks.resize(kMostOccluders);
+  }
+  buffer.Begin(viewProjection, camera.nearClip, camera.position);
+  for (const Pick& p : picks) buffer.AddOccluder(p.occluder->world, p.occluder->box);
   return buffer.occluders() > 0;
 }
 

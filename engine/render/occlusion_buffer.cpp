@@ -72,8 +72,13 @@ void OcclusionBuffer::AddOccluder(const Mat4& world, const Aabb& box) {
   ++occluders_;
   FillConvex(points_, {0, 0, 1.0f / farthest});
   // ...and each face, cut at the near plane, gives its own depth inside it.
+  // Faces -x, +x, -y, +y, -z, +z; only those turned to the camera can be nearest.
   static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-  for (const auto& f : kFaces) {
+  const bool facing[6] = {eye.x < box.min.x, eye.x > box.max.x, eye.y < box.min.y,
+                          eye.y > box.max.y, eye.z < box.min.z, eye.z > box.max.z};
+  for (int face = 0; face < 6; ++face) {
+    if (!facing[face]) continue;
+    const auto& f = kFaces[face];
     points_.clear();
     for (int i = 0; i < 4; ++i) {
       const ClipPoint &a = c[f[i]], &b = c[f[(i + 1) % 4]];
@@ -129,15 +134,21 @@ void OcclusionBuffer::FillConvex(std::vector<CellPoint>& points, const NearnessP
   const float cellSlack = 0.5f * (std::abs(plane.a) + std::abs(plane.b));
   for (int y = y0; y <= y1; ++y) {
     const float cy = static_cast<float>(y) + 0.5f;
-    float* row = &nearness_[static_cast<size_t>(y * kWidth)];
-    for (int x = x0; x <= x1; ++x) {
-      const float cx = static_cast<float>(x) + 0.5f;
-      bool inside = true;
-      for (int e = 0; e < count && inside; ++e) inside = edges[e].a * cx + edges[e].b * cy + edges[e].c >= 0;
-      if (!inside) continue;
-      const float q = plane.a * cx + plane.b * cy + plane.c - cellSlack;
-      if (q > row[x]) row[x] = q;
+    // Each edge bounds the row's cell centres from one side: the span is what all allow.
+    float from = static_cast<float>(x0) + 0.5f, to = static_cast<float>(x1) + 0.5f;
+    for (int e = 0; e < count && from <= to; ++e) {
+      const float rest = edges[e].b * cy + edges[e].c;
+      if (edges[e].a > 0) from = std::max(from, -rest / edges[e].a);
+      else if (edges[e].a < 0) to = std::min(to, -rest / edges[e].a);
+      else if (rest < 0) to = from - 1;
     }
+    if (from > to) continue;
+    float* row = &nearness_[static_cast<size_t>(y * kWidth)];
+    const int first = std::max(x0, static_cast<int>(std::ceil(from - 0.5f)));
+    const int last = std::min(x1, static_cast<int>(std::floor(to - 0.5f)));
+    float q = plane.a * (static_cast<float>(first) + 0.5f) + plane.b * cy + plane.c - cellSlack;
+    for (int x = first; x <= last; ++x, q += plane.a)
+      if (q > row[x]) row[x] = q;
   }
 }
 
