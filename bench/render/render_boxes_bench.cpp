@@ -126,7 +126,9 @@ int main() {
       block.transform().setLocalPosition(
           {(static_cast<float>(col) - kColumns / 2.0f) * kBlockPitch, height / 2, static_cast<float>(row) * kBlockPitch});
       block.transform().setLocalScale({4, height, 4});
-      block.AddComponent<sky::MeshRenderer>(box, paints[static_cast<size_t>((i * 31) % kPaints)]);
+      // A block is solid, as the game's buildings are: it hides what stands behind it.
+      block.AddComponent<sky::MeshRenderer>(box, paints[static_cast<size_t>((i * 31) % kPaints)]).occluderBox =
+          renderer->meshes().Get(box)->bounds;
     }
     const float streetLength = static_cast<float>(rows) * kBlockPitch;
     for (int i = 0; i < kMovingBoxes; ++i) {
