@@ -98,7 +98,7 @@ class GlRenderer final : public Renderer {
 
   Window& window_;
   bool es_ = false;
-  MeshProgram vertexLit_, pixelLit_;
+  MeshProgram vertexLit_[2], pixelLit_[2];  // [1]: for flat meshes (flat_mesh.h)
   SkyProgram sky_;
   BillboardProgram billboard_;
   GLuint blit_ = 0;
@@ -125,7 +125,7 @@ class GlRenderer final : public Renderer {
 GlRenderer::~GlRenderer() {
   for (gl::GpuTarget& t : targets_) gl::DestroyTarget(t);
   gl::DestroyTarget(scene_);
-  GLuint programs[] = {vertexLit_.id, pixelLit_.id, sky_.id, billboard_.id, blit_};
+  GLuint programs[] = {vertexLit_[0].id, vertexLit_[1].id, pixelLit_[0].id, pixelLit_[1].id, sky_.id, billboard_.id, blit_};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
   GLuint vaos[] = {emptyVao_, billboardVao_};
@@ -145,16 +145,19 @@ bool GlRenderer::Init() {
   const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   log::Info("renderer: " + rendererName + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   if (IsSoftwareRasteriser(rendererName)) flushEveryTriangles_ = kSoftwareFlushTriangles;
-  vertexLit_.id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerVertex), es_);
-  pixelLit_.id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerPixel), es_);
+  for (int flat = 0; flat < 2; ++flat) {
+    vertexLit_[flat].id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerVertex, flat), es_);
+    pixelLit_[flat].id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerPixel, flat), es_);
+  }
   sky_.id = gl::BuildProgram(gl::SkyShader(), es_);
   billboard_.id = gl::BuildProgram(gl::BillboardShader(), es_);
   blit_ = gl::BuildProgram(gl::BlitShader(), es_);
-  if (!vertexLit_.id || !pixelLit_.id || !sky_.id || !billboard_.id || !blit_) return false;
+  for (const MeshProgram* p : {&vertexLit_[0], &vertexLit_[1], &pixelLit_[0], &pixelLit_[1]})
+    if (!p->id) return false;
+  if (!sky_.id || !billboard_.id || !blit_) return false;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  vertexLit_ = LookUpMeshProgram(vertexLit_.id);
-  pixelLit_ = LookUpMeshProgram(pixelLit_.id);
+  for (MeshProgram* p : {&vertexLit_[0], &vertexLit_[1], &pixelLit_[0], &pixelLit_[1]}) *p = LookUpMeshProgram(p->id);
   GLuint p = sky_.id;
   sky_ = {p, u(p, "u_inverseViewProjection"), u(p, "u_top"), u(p, "u_horizon"), u(p, "u_bottom"),
           u(p, "u_sharpness"), u(p, "u_toSun"), u(p, "u_sunColour"), u(p, "u_fogMode"), u(p, "u_fogColour")};
@@ -401,8 +404,8 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan_.instances.size() * sizeof(InstanceData)),
                plan_.instances.data(), GL_STREAM_DRAW);
 
-  SetCameraUniforms(pixelLit_, frame, cam, viewProjection);
-  SetCameraUniforms(vertexLit_, frame, cam, viewProjection);
+  for (const MeshProgram* p : {&pixelLit_[0], &pixelLit_[1], &vertexLit_[1], &vertexLit_[0]})
+    SetCameraUniforms(*p, frame, cam, viewProjection);
   const FogTerms fog = FogTermsFor(frame.fog);
 
   glEnable(GL_DEPTH_TEST);
@@ -412,7 +415,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   // blends an opaque material too).
   const Material* current = nullptr;
   uint64_t sinceFlush = 0;
-  const MeshProgram* program = &vertexLit_;
+  const MeshProgram* program = &vertexLit_[0];  // the last one given the camera above
   bool currentBlended = false;
   for (const DrawBatch& b : plan_.batches) {
     if (withSky && b.transparent) {
@@ -427,7 +430,8 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
     if (!m) m = &defaultMaterial_;
     const bool lit = m->shader != ShaderPath::Unlit;
     const size_t lamps = lit ? PickLamps(frame.lamps, b.bounds) : 0;
-    const MeshProgram* wanted = lit && (lamps > 0 || m->doubleSided) ? &pixelLit_ : &vertexLit_;
+    const bool perPixel = lit && (lamps > 0 || m->doubleSided);
+    const MeshProgram* wanted = perPixel ? &pixelLit_[gm->flat] : &vertexLit_[gm->flat];
     if (wanted != program) {
       program = wanted;
       glUseProgram(program->id);
@@ -452,7 +456,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
         glDepthMask(GL_TRUE);
       }
     }
-    if (program == &pixelLit_) UploadLamps(*program, lamps);
+    if (perPixel) UploadLamps(*program, lamps);
     glBindVertexArray(gm->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     gl::BindInstanceAttributes(b.firstInstance);

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/batch_planner.h"
+#include "engine/render/flat_mesh.h"
 
 namespace sky::gl {
 
@@ -40,10 +41,13 @@ const GpuMesh* MeshCache::Get(const MeshLibrary& library, MeshHandle handle, GLu
     glGenBuffers(1, &m.vertexBuffer);
     glGenBuffers(1, &m.indexBuffer);
   }
+  m.flat = IsFlatShaded(entry->data);
+  const MeshData shared = m.flat ? ShareCornersOfFlatMesh(entry->data) : MeshData{};
+  const MeshData& data = m.flat ? shared : entry->data;
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(entry->data.vertices.size() * sizeof(MeshVertex)),
-               entry->data.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -54,8 +58,8 @@ const GpuMesh* MeshCache::Get(const MeshLibrary& library, MeshHandle handle, GLu
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, colour)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(entry->data.indices.size() * sizeof(uint32_t)),
-               entry->data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   for (GLuint i = 3; i <= 7; ++i) {
     glEnableVertexAttribArray(i);
@@ -63,7 +67,7 @@ const GpuMesh* MeshCache::Get(const MeshLibrary& library, MeshHandle handle, GLu
   }
   BindInstanceAttributes(0);
   glBindVertexArray(0);
-  m.indexCount = static_cast<GLsizei>(entry->data.indices.size());
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
   m.version = entry->version;
   return &m;
 }

@@ -16,6 +16,7 @@ struct GpuMesh {
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
   GLsizei indexCount = 0;
   uint32_t version = 0;  // the library entry's version this copy holds
+  bool flat = false;     // corners shared, shading on each triangle's last vertex (flat_mesh.h)
 };
 
 // Keeps one GPU mesh per library slot, uploading on first use and after every change.

@@ -19,9 +19,10 @@ struct ShaderSources {
   const char* fragment;
 };
 // Meshes: sun and sky light per vertex with fog per pixel, or everything per pixel (lamps,
-// double-sided faces).
+// double-sided faces); `flat` for meshes whose triangles take their shade from their last
+// vertex (flat_mesh.h).
 enum class MeshLighting { PerVertex, PerPixel };
-const ShaderSources& MeshShader(MeshLighting lighting);
+const ShaderSources& MeshShader(MeshLighting lighting, bool flat);
 const ShaderSources& SkyShader();
 const ShaderSources& BillboardShader();
 const ShaderSources& BlitShader();

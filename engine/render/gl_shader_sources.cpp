@@ -56,10 +56,10 @@ uniform float u_normalOffset;  // metres along the world normal (outline hulls),
 out vec3 v_fromCamera;
 #ifdef SKY_VERTEX_LIT
 )" SKY_MESH_UNIFORMS_GLSL R"(
-out vec4 v_shaded;
+SHADING out vec4 v_shaded;
 #else
-out vec3 v_normal;
-out vec4 v_colour;
+SHADING out vec3 v_normal;
+SHADING out vec4 v_colour;
 #endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -90,7 +90,7 @@ void main() {
 
 const char* kMeshVertexLitFragmentBody = R"(
 in vec3 v_fromCamera;
-in vec4 v_shaded;
+SHADING in vec4 v_shaded;
 layout(location = 0) out vec4 o_colour;
 )" SKY_FOG_GLSL R"(
 void main() {
@@ -101,8 +101,8 @@ void main() {
 const char* kMeshPixelLitFragmentBody = R"(
 const int MAX_LAMPS = 8;
 in vec3 v_fromCamera;
-in vec3 v_normal;
-in vec4 v_colour;
+SHADING in vec3 v_normal;
+SHADING in vec4 v_colour;
 layout(location = 0) out vec4 o_colour;
 uniform vec3 u_cameraPos;
 uniform int u_lampCount;
@@ -226,11 +226,25 @@ void main() { o_colour = vec4(texture(u_texture, v_uv).rgb, 1.0); }
 
 }  // namespace
 
-const ShaderSources& MeshShader(MeshLighting lighting) {
-  static const std::string vertexLit = std::string("#define SKY_VERTEX_LIT\n") + kMeshVertexBody;
-  static const ShaderSources perVertex{"mesh (vertex-lit)", vertexLit.c_str(), kMeshVertexLitFragmentBody};
-  static const ShaderSources perPixel{"mesh (pixel-lit)", kMeshVertexBody, kMeshPixelLitFragmentBody};
-  return lighting == MeshLighting::PerVertex ? perVertex : perPixel;
+const ShaderSources& MeshShader(MeshLighting lighting, bool flat) {
+  // SHADING qualifies what carries the surface's shade: blended across a triangle, or
+  // taken whole from its last vertex on flat meshes (flat_mesh.h).
+  struct Variant {
+    std::string vertex, fragment;
+    ShaderSources sources;
+    Variant(const char* name, bool vertexLit, bool flatShade) {
+      const std::string defines = std::string(vertexLit ? "#define SKY_VERTEX_LIT\n" : "") +
+                                  (flatShade ? "#define SHADING flat\n" : "#define SHADING\n");
+      vertex = defines + kMeshVertexBody;
+      fragment = defines + (vertexLit ? kMeshVertexLitFragmentBody : kMeshPixelLitFragmentBody);
+      sources = {name, vertex.c_str(), fragment.c_str()};
+    }
+  };
+  static const Variant variants[4] = {{"mesh (vertex-lit)", true, false},
+                                      {"mesh (vertex-lit, flat)", true, true},
+                                      {"mesh (pixel-lit)", false, false},
+                                      {"mesh (pixel-lit, flat)", false, true}};
+  return variants[(lighting == MeshLighting::PerVertex ? 0 : 2) + (flat ? 1 : 0)].sources;
 }
 const ShaderSources& SkyShader() {
   static const ShaderSources s{"sky", kSkyVertex, kSkyFragment};
