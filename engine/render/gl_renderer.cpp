@@ -14,6 +14,7 @@
 #include "engine/render/batch_planner.h"
 #include "engine/render/billboard_builder.h"
 #include "engine/render/camera_math.h"
+#include "engine/render/gl_mesh_programs.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/lighting.h"
@@ -25,11 +26,9 @@
 namespace sky {
 namespace {
 
-struct MeshProgram {
-  GLuint id = 0;
-  GLint viewProjection, colour, colourB, lerp, emission, lit, cameraPos, toSun, sunColour, ambientSky,
-      ambientGround, lampCount, lampPosRange, lampColour, fog, fogColour, normalOffset;
-};
+using gl::SetFog;
+using gl::SetRgb;
+
 struct SkyProgram {
   GLuint id = 0;
   GLint inverseViewProjection, top, horizon, bottom, sharpness, toSun, sunColour, fogMode, fogColour;
@@ -39,8 +38,6 @@ struct BillboardProgram {
   GLint viewProjection, shape, additive, cameraPos, fog, fogColour;
 };
 
-void SetRgb(GLint loc, Colour c) { glUniform3f(loc, c.r, c.g, c.b); }
-
 constexpr uint64_t kSoftwareFlushTriangles = 4096;
 
 // Mesa's CPU drivers name themselves so.
@@ -48,16 +45,6 @@ bool IsSoftwareRasteriser(const std::string& name) {
   for (const char* word : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
     if (name.find(word) != std::string::npos) return true;
   return false;
-}
-
-void SetFog(GLint loc, const FogTerms& t) { glUniform4f(loc, t.linearScale, t.linearOffset, t.expLinear, t.expSquare); }
-
-MeshProgram LookUpMeshProgram(GLuint p) {
-  auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
-  return {p, u("u_viewProjection"), u("u_colour"), u("u_colourB"), u("u_lerp"), u("u_emission"),
-          u("u_lit"), u("u_cameraPos"), u("u_toSun"), u("u_sunColour"), u("u_ambientSky"),
-          u("u_ambientGround"), u("u_lampCount"), u("u_lampPosRange"), u("u_lampColour"),
-          u("u_fog"), u("u_fogColour"), u("u_normalOffset")};
 }
 
 class GlRenderer final : public Renderer {
@@ -87,18 +74,12 @@ class GlRenderer final : public Renderer {
                    const Mat4& viewProjection, bool withSky);
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
-  void SetCameraUniforms(const MeshProgram& p, const RenderFrame& frame, const CameraView& cam,
-                         const Mat4& viewProjection);
-  void SetMaterial(const MeshProgram& p, const Material& m, const FogTerms& fog);
-  // Chooses the lamps that reach `bounds` (nearest first); returns how many.
-  size_t PickLamps(const std::vector<PointLight>& lamps, const Aabb& bounds);
-  void UploadLamps(const MeshProgram& p, size_t count);
   void EnsureSceneTarget(int width, int height);
   void CheckErrors(const char* where);
 
   Window& window_;
   bool es_ = false;
-  MeshProgram vertexLit_[2], pixelLit_[2];  // [1]: for flat meshes (flat_mesh.h)
+  gl::MeshPrograms meshPrograms_;
   SkyProgram sky_;
   BillboardProgram billboard_;
   GLuint blit_ = 0;
@@ -111,9 +92,7 @@ class GlRenderer final : public Renderer {
   RenderPlan plan_;
   BillboardMesh alphaBillboards_, additiveBillboards_, alphaRibbons_, additiveRibbons_;
   Material defaultMaterial_;
-  std::vector<std::pair<float, const PointLight*>> lampChoice_;
-  float lampPosRange_[kMaxLampsPerDraw * 4];
-  float lampColour_[kMaxLampsPerDraw * 3];
+  gl::LampChoice lamps_;
   int errorReports_ = 0;
   // On a software GL the draw calls' vertex work runs on our thread and rasterising on the
   // driver's threads only once a batch of work is flushed: flushing every few thousand
@@ -125,7 +104,7 @@ class GlRenderer final : public Renderer {
 GlRenderer::~GlRenderer() {
   for (gl::GpuTarget& t : targets_) gl::DestroyTarget(t);
   gl::DestroyTarget(scene_);
-  GLuint programs[] = {vertexLit_[0].id, vertexLit_[1].id, pixelLit_[0].id, pixelLit_[1].id, sky_.id, billboard_.id, blit_};
+  GLuint programs[] = {sky_.id, billboard_.id, blit_};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
   GLuint vaos[] = {emptyVao_, billboardVao_};
@@ -145,19 +124,12 @@ bool GlRenderer::Init() {
   const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   log::Info("renderer: " + rendererName + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   if (IsSoftwareRasteriser(rendererName)) flushEveryTriangles_ = kSoftwareFlushTriangles;
-  for (int flat = 0; flat < 2; ++flat) {
-    vertexLit_[flat].id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerVertex, flat), es_);
-    pixelLit_[flat].id = gl::BuildProgram(gl::MeshShader(gl::MeshLighting::PerPixel, flat), es_);
-  }
   sky_.id = gl::BuildProgram(gl::SkyShader(), es_);
   billboard_.id = gl::BuildProgram(gl::BillboardShader(), es_);
   blit_ = gl::BuildProgram(gl::BlitShader(), es_);
-  for (const MeshProgram* p : {&vertexLit_[0], &vertexLit_[1], &pixelLit_[0], &pixelLit_[1]})
-    if (!p->id) return false;
-  if (!sky_.id || !billboard_.id || !blit_) return false;
+  if (!meshPrograms_.Build(es_) || !sky_.id || !billboard_.id || !blit_) return false;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  for (MeshProgram* p : {&vertexLit_[0], &vertexLit_[1], &pixelLit_[0], &pixelLit_[1]}) *p = LookUpMeshProgram(p->id);
   GLuint p = sky_.id;
   sky_ = {p, u(p, "u_inverseViewProjection"), u(p, "u_top"), u(p, "u_horizon"), u(p, "u_bottom"),
           u(p, "u_sharpness"), u(p, "u_toSun"), u(p, "u_sunColour"), u(p, "u_fogMode"), u(p, "u_fogColour")};
@@ -331,61 +303,6 @@ void GlRenderer::DrawSky(const CameraView& cam, const Mat4& viewProjection, cons
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::SetCameraUniforms(const MeshProgram& p, const RenderFrame& frame, const CameraView& cam,
-                                   const Mat4& viewProjection) {
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.data());
-  glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-  Vec3 toSun = (-frame.sun.direction).normalized();
-  glUniform3f(p.toSun, toSun.x, toSun.y, toSun.z);
-  SetRgb(p.sunColour, frame.sun.colour * std::max(frame.sun.intensity, 0.0f));
-  SetRgb(p.ambientSky, frame.sun.ambientSky);
-  SetRgb(p.ambientGround, frame.sun.ambientGround);
-  SetRgb(p.fogColour, frame.fog.colour);
-}
-
-void GlRenderer::SetMaterial(const MeshProgram& p, const Material& m, const FogTerms& fog) {
-  Colour a = m.colour, b = m.shader == ShaderPath::LerpColours ? m.secondColour : m.colour;
-  glUniform4f(p.colour, a.r, a.g, a.b, a.a);
-  glUniform4f(p.colourB, b.r, b.g, b.b, b.a);
-  glUniform1f(p.lerp, m.shader == ShaderPath::LerpColours ? Clamp01(m.GetFloat(kLerpValue)) : 0.0f);
-  SetRgb(p.emission, m.emission);
-  glUniform1i(p.lit, m.shader == ShaderPath::Unlit ? 0 : 1);
-  glUniform1f(p.normalOffset, m.normalOffset);
-  SetFog(p.fog, m.receivesFog ? fog : FogTerms{});
-}
-
-size_t GlRenderer::PickLamps(const std::vector<PointLight>& lamps, const Aabb& bounds) {
-  lampChoice_.clear();
-  for (const PointLight& l : lamps) {
-    if (!l.enabled || l.intensity <= 0 || l.range <= 0) continue;
-    float d = bounds.DistanceTo(l.position);
-    if (d < l.range) lampChoice_.push_back({d, &l});
-  }
-  size_t n = std::min<size_t>(lampChoice_.size(), static_cast<size_t>(std::clamp(quality_.maxLampsPerDraw, 0, kMaxLampsPerDraw)));
-  std::partial_sort(lampChoice_.begin(), lampChoice_.begin() + static_cast<std::ptrdiff_t>(n), lampChoice_.end(),
-                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  return n;
-}
-
-void GlRenderer::UploadLamps(const MeshProgram& p, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    const PointLight& l = *lampChoice_[i].second;
-    lampPosRange_[i * 4 + 0] = l.position.x;
-    lampPosRange_[i * 4 + 1] = l.position.y;
-    lampPosRange_[i * 4 + 2] = l.position.z;
-    lampPosRange_[i * 4 + 3] = l.range;
-    lampColour_[i * 3 + 0] = l.colour.r * l.intensity;
-    lampColour_[i * 3 + 1] = l.colour.g * l.intensity;
-    lampColour_[i * 3 + 2] = l.colour.b * l.intensity;
-  }
-  glUniform1i(p.lampCount, static_cast<GLint>(n));
-  if (n > 0) {
-    glUniform4fv(p.lampPosRange, static_cast<GLsizei>(n), lampPosRange_);
-    glUniform3fv(p.lampColour, static_cast<GLsizei>(n), lampColour_);
-  }
-}
-
 void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, const PixelRect& vp,
                              const Mat4& viewProjection, bool withSky) {
   PlanOptions options;  // the far clip is already scaled for quality
@@ -404,8 +321,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan_.instances.size() * sizeof(InstanceData)),
                plan_.instances.data(), GL_STREAM_DRAW);
 
-  for (const MeshProgram* p : {&pixelLit_[0], &pixelLit_[1], &vertexLit_[1], &vertexLit_[0]})
-    SetCameraUniforms(*p, frame, cam, viewProjection);
+  meshPrograms_.SetCamera(frame, cam, viewProjection);
   const FogTerms fog = FogTermsFor(frame.fog);
 
   glEnable(GL_DEPTH_TEST);
@@ -415,7 +331,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   // blends an opaque material too).
   const Material* current = nullptr;
   uint64_t sinceFlush = 0;
-  const MeshProgram* program = &vertexLit_[0];  // the last one given the camera above
+  const gl::MeshProgram* program = &meshPrograms_.Get(false, false);  // left in use by SetCamera
   bool currentBlended = false;
   for (const DrawBatch& b : plan_.batches) {
     if (withSky && b.transparent) {
@@ -429,9 +345,9 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
     const Material* m = materials_.Get(b.material);
     if (!m) m = &defaultMaterial_;
     const bool lit = m->shader != ShaderPath::Unlit;
-    const size_t lamps = lit ? PickLamps(frame.lamps, b.bounds) : 0;
+    const size_t lamps = lit ? lamps_.Pick(frame.lamps, b.bounds, quality_.maxLampsPerDraw) : 0;
     const bool perPixel = lit && (lamps > 0 || m->doubleSided);
-    const MeshProgram* wanted = perPixel ? &pixelLit_[gm->flat] : &vertexLit_[gm->flat];
+    const gl::MeshProgram* wanted = &meshPrograms_.Get(perPixel, gm->flat);
     if (wanted != program) {
       program = wanted;
       glUseProgram(program->id);
@@ -440,7 +356,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
     if (m != current || b.transparent != currentBlended) {
       current = m;
       currentBlended = b.transparent;
-      SetMaterial(*program, *m, fog);
+      gl::MeshPrograms::SetMaterial(*program, *m, fog);
       if (m->doubleSided) {
         glDisable(GL_CULL_FACE);
       } else {
@@ -456,7 +372,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
         glDepthMask(GL_TRUE);
       }
     }
-    if (perPixel) UploadLamps(*program, lamps);
+    if (perPixel) lamps_.Upload(*program, lamps);
     glBindVertexArray(gm->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     gl::BindInstanceAttributes(b.firstInstance);
