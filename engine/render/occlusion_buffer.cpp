@@ -62,8 +62,11 @@ void OcclusionBuffer::AddOccluder(const Mat4& world, const Aabb& box) {
                                         {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   points_.clear();
   float farthest = 0;
-  for (const ClipPoint& p : c)
-    if (p.w >= nearClip_) points_.push_back(ToCells(p)), farthest = std::max(farthest, p.w);
+  for (const ClipPoint& p : c) {
+    if (p.w < nearClip_) continue;
+    points_.push_back(ToCells(p));
+    farthest = std::max(farthest, p.w);
+  }
   if (points_.empty()) return;  // wholly behind the camera
   for (const auto& e : kEdges) {
     const ClipPoint &a = c[e[0]], &b = c[e[1]];
