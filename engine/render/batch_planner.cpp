@@ -114,6 +114,14 @@ bool DrawOccluders(const RenderFrame& frame, const CameraView& camera, const Mat
 
 }  // namespace
 
+void OcclusionThrottle::Report(bool used, const RenderPlan& plan) {
+  if (!used) {
+    if (rest_ > 0) --rest_;
+    return;
+  }
+  if (plan.itemsHidden * 20 < plan.itemsVisible + plan.itemsHidden) rest_ = kRestFrames;
+}
+
 float LampCellSize(const RenderFrame& frame, int maxLampsPerDraw) {
   size_t lit = 0;
   for (const PointLight& l : frame.lamps) lit += l.enabled && l.intensity > 0 ? 1 : 0;

@@ -66,6 +66,22 @@ struct PlanOptions {
   bool occlusionCulling = true;
 };
 
+// The occlusion picture costs time to draw; where it hides next to nothing (high above the
+// city, out over the water) a camera rests from it for a while and then tries again.
+// Skipping it only ever draws more, never less. One per camera, kept across frames.
+class OcclusionThrottle {
+ public:
+  static constexpr int kRestFrames = 15;
+  // Whether this frame's plan should use the picture.
+  bool ShouldUse() const { return rest_ == 0; }
+  // After planning: counts a rest down, or starts one when the picture hid fewer than one
+  // item in twenty.
+  void Report(bool used, const RenderPlan& plan);
+
+ private:
+  int rest_ = 0;
+};
+
 // The lampCellSize the renderers use: 48 m cells once the frame has more lit lamps than
 // one draw takes, else 0 (no split).
 float LampCellSize(const RenderFrame& frame, int maxLampsPerDraw);

@@ -67,11 +67,12 @@ class GlRenderer final : public Renderer {
   bool ReadTargetPixels(RenderTargetHandle target, std::vector<uint8_t>& rgba) override;
 
  private:
-  void DrawCamera(const RenderFrame& frame, const CameraView& camera, GLuint framebuffer, int width, int height);
+  void DrawCamera(const RenderFrame& frame, const CameraView& camera, GLuint framebuffer, int width, int height,
+                  OcclusionThrottle& occlusion);
   void DrawSky(const CameraView& camera, const Mat4& viewProjection, const RenderFrame& frame);
   // `withSky`: paints the sky once the opaque draws are done, before anything blended.
   void DrawBatches(const RenderFrame& frame, const CameraView& camera, const PixelRect& viewport,
-                   const Mat4& viewProjection, bool withSky);
+                   const Mat4& viewProjection, bool withSky, OcclusionThrottle& occlusion);
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
   void EnsureSceneTarget(int width, int height);
@@ -93,6 +94,7 @@ class GlRenderer final : public Renderer {
   BillboardMesh alphaBillboards_, additiveBillboards_, alphaRibbons_, additiveRibbons_;
   Material defaultMaterial_;
   gl::LampChoice lamps_;
+  std::vector<OcclusionThrottle> occlusion_;  // one per camera, in drawing order
   int errorReports_ = 0;
   // On a software GL the draw calls' vertex work runs on our thread and rasterising on the
   // driver's threads only once a batch of work is flushed: flushing every few thousand
@@ -208,13 +210,15 @@ void GlRenderer::Render(const RenderFrame& frame) {
   std::vector<const CameraView*> cams;
   for (const CameraView& c : frame.cameras) cams.push_back(&c);
   std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
-  for (const CameraView* cam : cams) {
+  occlusion_.resize(cams.size());
+  for (size_t i = 0; i < cams.size(); ++i) {
+    const CameraView* cam = cams[i];
     if (cam->target.valid()) {
       if (cam->target.index > targets_.size() || !targets_[cam->target.index - 1].live) continue;
       const gl::GpuTarget& t = targets_[cam->target.index - 1];
-      DrawCamera(frame, *cam, t.framebuffer, t.width, t.height);
+      DrawCamera(frame, *cam, t.framebuffer, t.width, t.height, occlusion_[i]);
     } else {
-      DrawCamera(frame, *cam, sceneFramebuffer, rw, rh);
+      DrawCamera(frame, *cam, sceneFramebuffer, rw, rh, occlusion_[i]);
     }
   }
 
@@ -253,7 +257,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void GlRenderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, GLuint framebuffer, int w, int h) {
+void GlRenderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, GLuint framebuffer, int w, int h,
+                            OcclusionThrottle& occlusion) {
   stats_.cameras++;
   CameraView cam = camera;
   cam.farClip = std::max(camera.farClip * quality_.drawDistanceScale, camera.nearClip * 1.01f);
@@ -273,7 +278,7 @@ void GlRenderer::DrawCamera(const RenderFrame& frame, const CameraView& camera, 
     case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case ClearMode::Nothing: break;
   }
-  DrawBatches(frame, cam, vp, viewProjection, cam.clear == ClearMode::SkyGradient);
+  DrawBatches(frame, cam, vp, viewProjection, cam.clear == ClearMode::SkyGradient, occlusion);
   DrawBillboards(frame, cam, viewProjection);
   glDisable(GL_SCISSOR_TEST);
 }
@@ -304,13 +309,15 @@ void GlRenderer::DrawSky(const CameraView& cam, const Mat4& viewProjection, cons
 }
 
 void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, const PixelRect& vp,
-                             const Mat4& viewProjection, bool withSky) {
+                             const Mat4& viewProjection, bool withSky, OcclusionThrottle& occlusion) {
   PlanOptions options;  // the far clip is already scaled for quality
+  options.occlusionCulling = occlusion.ShouldUse();
   options.lampCellSize = LampCellSize(frame, quality_.maxLampsPerDraw);
   // The planner needs only the viewport's aspect: plan it as a whole target of that size.
   CameraView full = cam;
   full.viewport = {};
   PlanCamera(frame, full, vp.width, vp.height, meshes_, materials_, options, plan_);
+  occlusion.Report(options.occlusionCulling, plan_);
   stats_.itemsCulled += plan_.itemsCulled;
   if (plan_.batches.empty()) {
     if (withSky) DrawSky(cam, viewProjection, frame);

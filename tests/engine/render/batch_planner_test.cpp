@@ -317,3 +317,26 @@ TEST_F(BatchPlannerTest, ItemsWhollyBehindAnOccluderAreHidden) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(OcclusionThrottle, RestsWhereThePictureHidesNextToNothingThenTriesAgain) {
+  OcclusionThrottle throttle;
+  RenderPlan paysOff, doesNot;
+  paysOff.itemsVisible = 90, paysOff.itemsHidden = 10;  // one in ten hidden
+  doesNot.itemsVisible = 99, doesNot.itemsHidden = 1;   // one in a hundred
+  ASSERT_TRUE(throttle.ShouldUse());
+  throttle.Report(true, paysOff);
+  EXPECT_TRUE(throttle.ShouldUse());
+  throttle.Report(true, doesNot);
+  int rested = 0;
+  while (!throttle.ShouldUse() && rested < 100) {
+    throttle.Report(false, RenderPlan{});
+    ++rested;
+  }
+  EXPECT_EQ(rested, OcclusionThrottle::kRestFrames);
+}
+
+}  // namespace
+}  // namespace sky
