@@ -144,7 +144,9 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
   const bool occlusion = options.occlusionCulling && !camera.orthographic &&
                          DrawOccluders(frame, camera, ViewProjection(culled, width, height), frustum, plan.occlusion);
 
-  std::vector<Candidate> list;
+  // Kept between plans, so a frame's planning allocates nothing once it has run.
+  thread_local std::vector<Candidate> list;
+  list.clear();
   list.reserve(frame.items.size());
   for (uint32_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& item = frame.items[i];
@@ -177,18 +179,23 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
     bool transparent = (mat && mat->transparent()) || item.tint.a < 1.0f;
     int queue = mat ? mat->renderQueue : kQueueGeometry;
     if (transparent && queue < kQueueTransparent) queue = kQueueTransparent;
-    list.push_back({i, chosen, chosen.index, mat ? item.material.index : 0u, queue, transparent,
-                    (box.centre() - camera.position).sqrMagnitude(), CellOf(box.centre(), options.lampCellSize), box});
+    float distanceSq = (box.centre() - camera.position).sqrMagnitude();
+    if (!(distanceSq >= 0)) distanceSq = 0;  // a broken placement must not break the sort
+    list.push_back({i, chosen, chosen.index, mat ? item.material.index : 0u, queue, transparent, distanceSq,
+                    CellOf(box.centre(), options.lampCellSize), box});
   }
   plan.itemsVisible = static_cast<uint32_t>(list.size());
 
-  std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+  // Ties keep the items' order (the item index decides last).
+  std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.transparent != b.transparent) return !a.transparent;
-    if (a.transparent) return a.distanceSq > b.distanceSq;
+    if (a.transparent && a.distanceSq != b.distanceSq) return a.distanceSq > b.distanceSq;
+    if (a.transparent) return a.item < b.item;
     if (a.materialIndex != b.materialIndex) return a.materialIndex < b.materialIndex;
     if (a.meshIndex != b.meshIndex) return a.meshIndex < b.meshIndex;
-    return a.cell < b.cell;
+    if (a.cell != b.cell) return a.cell < b.cell;
+    return a.item < b.item;
   });
 
   plan.instances.reserve(list.size());
