@@ -12,6 +12,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Moved();
 }
 
 Quat Transform::rotation() const {
@@ -20,6 +21,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(const Quat& q) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+  Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -34,8 +36,18 @@ void Transform::SetPositionAndRotation(Vec3 p, const Quat& q) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (!worldKnown_) {
+    const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldKnown_ = true;
+  }
+  return world_;
+}
+
+void Transform::Moved() {
+  if (!worldKnown_) return;  // nothing below holds a matrix either
+  worldKnown_ = false;
+  for (Transform* c : children_) c->Moved();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
@@ -81,6 +93,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Moved();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -93,6 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vec3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = newParent;
+  Moved();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     setPosition(worldPos);
@@ -100,6 +114,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    Moved();
   }
   owner_->OnHierarchyChanged();
 }

@@ -26,13 +26,25 @@ class Transform {
 
   // --- local placement ---
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = q.normalized();
+    Moved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void setLocalEulerAngles(Vec3 e) {
+    localRotation_ = Quat::Euler(e);
+    Moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
 
   // --- world placement ---
   Vec3 position() const;
@@ -51,6 +63,7 @@ class Transform {
   // Turns the object so that its forward is `f` (its up stays as close to world up as it can).
   void setForward(Vec3 f) { setRotation(Quat::LookRotation(f)); }
 
+  // Worked out once and kept until this transform or one above it changes.
   Mat4 localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vec3 TransformPoint(Vec3 local) const;
@@ -83,6 +96,8 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  // Forgets the world matrix here and below (a forgotten one's children are forgotten).
+  void Moved();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -90,6 +105,8 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_;
+  mutable bool worldKnown_ = false;
 };
 
 }  // namespace sky

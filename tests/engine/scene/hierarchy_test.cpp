@@ -49,6 +49,33 @@ TEST_F(Hierarchy, WorldAndLocalPlacementsRoundTrip) {
                    crane.transform().rotation() * Vec3{1, 2, 3}));
 }
 
+// World matrices are kept between reads: every change above must reach the ones below.
+TEST_F(Hierarchy, AKeptWorldPlacementFollowsEveryChangeAbove) {
+  GameObject& ship = Make("ship");
+  GameObject& deck = Make("deck", &ship.transform());
+  GameObject& crate = Make("crate", &deck.transform());
+  deck.transform().setLocalPosition({0, 2, 0});
+  crate.transform().setLocalPosition({1, 0, 0});
+  EXPECT_TRUE(Near(crate.transform().position(), {1, 2, 0}));  // read, so kept
+  struct Step {
+    const char* what;
+    void (*change)(GameObject& ship, GameObject& deck);
+    Vec3 crateAt;
+  } steps[] = {
+      {"ship moved", [](GameObject& s, GameObject&) { s.transform().setPosition({10, 0, 0}); }, {11, 2, 0}},
+      {"ship turned", [](GameObject& s, GameObject&) { s.transform().setRotation(Quat::Euler(0, 90, 0)); }, {10, 2, -1}},
+      {"ship scaled", [](GameObject& s, GameObject&) { s.transform().setLocalScale({2, 2, 2}); }, {10, 4, -2}},
+      {"deck raised", [](GameObject&, GameObject& d) { d.transform().setLocalPosition({0, 3, 0}); }, {10, 6, -2}},
+      {"deck set loose", [](GameObject&, GameObject& d) { d.transform().SetParent(nullptr, false); }, {1, 3, 0}},
+      {"deck back aboard", [](GameObject& s, GameObject& d) { d.transform().SetParent(&s.transform(), false); }, {10, 6, -2}},
+  };
+  for (const Step& step : steps) {
+    step.change(ship, deck);
+    EXPECT_TRUE(Near(crate.transform().position(), step.crateAt)) << step.what;
+    EXPECT_TRUE(Near(crate.transform().localToWorldMatrix().MultiplyPoint3x4({}), step.crateAt)) << step.what;
+  }
+}
+
 TEST_F(Hierarchy, SetParentKeepsTheWorldPlacementOrTheLocalOne) {
   GameObject& bike = Make("bike");
   bike.transform().SetPositionAndRotation({10, 0, 0}, Quat::Euler(0, 180, 0));
