@@ -38,7 +38,7 @@ struct BillboardProgram {
   GLint viewProjection, shape, additive, cameraPos, fog, fogColour;
 };
 
-constexpr uint64_t kSoftwareFlushTriangles = 4096;
+constexpr uint64_t kSoftwareFlushTriangles = 16384;
 
 // Mesa's CPU drivers name themselves so.
 bool IsSoftwareRasteriser(const std::string& name) {
