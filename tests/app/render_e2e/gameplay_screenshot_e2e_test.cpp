@@ -33,7 +33,7 @@ struct Region {
 constexpr Region kTopSky{460, 0, 900, 30};         // between the street's two tall buildings
 constexpr Region kStreet{590, 620, 770, 710};      // the road right of the player's feet
 constexpr Region kWheel{660, 190, 750, 280};       // the wheel's upper right: rim, spokes, cabins
-constexpr Region kBuilding{60, 40, 250, 220};      // the red block on the left, above the RUN button
+constexpr Region kBuilding{40, 20, 230, 150};      // the upper wall of the block on the left, clear of its edges
 constexpr Region kFireButton{1040, 480, 1190, 630};  // where the touch FIRE button sits
 
 struct Mean {
