@@ -33,12 +33,16 @@ Renderer* ActiveRenderer() {
 
 MaterialHandle LitMaterial() { return GetModel("box").material; }
 
+MeshHandle FindOrAdd(MeshLibrary& meshes, const std::string& key, MeshData (*make)(const void*), const void* arg) {
+  MeshHandle h = meshes.Find(key);
+  return h.valid() ? h : meshes.Add(make(arg), key);
+}
+
 Model Cached(const std::string& key, MeshData (*make)(const void*), const void* arg) {
   Renderer* renderer = ActiveRenderer();
   if (!renderer) return {};
   Model m;
-  m.mesh = renderer->meshes().Find(key);
-  if (!m.mesh.valid()) m.mesh = renderer->meshes().Add(make(arg), key);
+  m.mesh = FindOrAdd(renderer->meshes(), key, make, arg);
   m.material = LitMaterial();
   return m;
 }
@@ -403,11 +407,6 @@ constexpr LodChain kLodChains[] = {
 constexpr float kBuildingFarAt = 150.0f;
 constexpr float kCabinFarAt = 120.0f;  // metres: past this a wheel cabin's curve needs fewer facets
 constexpr float kTypicalBuildingRadius = 20.0f;
-
-MeshHandle FindOrAdd(MeshLibrary& meshes, const std::string& key, MeshData (*make)(const void*), const void* arg) {
-  MeshHandle h = meshes.Find(key);
-  return h.valid() ? h : meshes.Add(make(arg), key);
-}
 
 // Registers the far models of `name` (mesh `near`) and links them into its chain.
 void LinkLodChain(MeshLibrary& meshes, std::string_view name, MeshHandle near) {

@@ -138,11 +138,12 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
   plan.clear();
   CameraView culled = camera;
   culled.farClip = std::max(camera.farClip * options.drawDistanceScale, camera.nearClip * 1.01f);
-  Frustum frustum = Frustum::FromViewProjection(ViewProjection(culled, width, height));
+  const Mat4 viewProjection = ViewProjection(culled, width, height);
+  Frustum frustum = Frustum::FromViewProjection(viewProjection);
   const LodMeasure measure = MeasureFor(camera);
   const float lodScale = std::max(options.drawDistanceScale, 0.0f);
   const bool occlusion = options.occlusionCulling && !camera.orthographic &&
-                         DrawOccluders(frame, camera, ViewProjection(culled, width, height), frustum, plan.occlusion);
+                         DrawOccluders(frame, camera, viewProjection, frustum, plan.occlusion);
 
   // Kept between plans, so a frame's planning allocates nothing once it has run.
   thread_local std::vector<Candidate> list;

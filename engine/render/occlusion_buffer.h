@@ -33,8 +33,6 @@ class OcclusionBuffer {
   bool IsHidden(const Aabb& worldBox) const;
 
   int occluders() const { return occluders_; }
-  // Nearness (1 / distance along the view) of a cell; 0 where no occluder is. For tests.
-  float CellNearness(int x, int y) const { return nearness_[static_cast<size_t>(y * kWidth + x)]; }
 
  private:
   struct ClipPoint {

@@ -22,6 +22,14 @@ FrameStats::Summary Summarise(std::vector<double> values) {
   return s;
 }
 
+template <typename T>
+double Mean(const std::vector<T>& values) {
+  if (values.empty()) return 0;
+  double sum = 0;
+  for (T v : values) sum += static_cast<double>(v);
+  return sum / static_cast<double>(values.size());
+}
+
 }  // namespace
 
 void FrameStats::BeginFrame() {
@@ -42,19 +50,9 @@ FrameStats::Summary FrameStats::Percentiles(FrameStage stage) const { return Sum
 
 FrameStats::Summary FrameStats::FramePercentiles() const { return Summarise(frameTimes_); }
 
-double FrameStats::MeanDrawCalls() const {
-  if (drawCalls_.empty()) return 0;
-  double sum = 0;
-  for (int d : drawCalls_) sum += d;
-  return sum / static_cast<double>(drawCalls_.size());
-}
+double FrameStats::MeanDrawCalls() const { return Mean(drawCalls_); }
 
-double FrameStats::MeanTriangles() const {
-  if (triangles_.empty()) return 0;
-  double sum = 0;
-  for (uint64_t t : triangles_) sum += static_cast<double>(t);
-  return sum / static_cast<double>(triangles_.size());
-}
+double FrameStats::MeanTriangles() const { return Mean(triangles_); }
 
 std::string FrameStats::Report() const {
   std::string out;
