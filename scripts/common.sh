@@ -1,6 +1,6 @@
 # Shared by the scripts: where the tree is and how to configure a build.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${SKYLINE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # configure DIR BUILD_TYPE [extra cmake args...]
 configure() {
