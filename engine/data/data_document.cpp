@@ -1,5 +1,6 @@
 #include "engine/data/data_document.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,8 +50,15 @@ std::string OverflowAt(std::string_view text, const std::string& message) {
   const size_t close = message.rfind('\'');
   if (open == std::string::npos || close <= open) return "top level";
   const std::string number = message.substr(open + 1, close - open - 1);
-  const size_t at = text.find(number);
-  return at == std::string_view::npos ? std::string("top level") : Position(text, at);
+  // The number standing on its own, not the same letters inside a string or a longer number.
+  auto partOfWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '"' || c == '.'; };
+  for (size_t at = text.find(number); at != std::string_view::npos; at = text.find(number, at + 1)) {
+    const bool clearBefore = at == 0 || (!partOfWord(text[at - 1]) && text[at - 1] != '-');
+    const size_t end = at + number.size();
+    const bool clearAfter = end >= text.size() || !partOfWord(text[end]);
+    if (clearBefore && clearAfter) return Position(text, at);
+  }
+  return "top level";
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ TEST(DataReader, EachBadValueNamesFilePathAndWhatWasExpected) {
       // Bad JSON of every kind is a refusal with a place in the text, never a throw.
       {R"({"guns": [)", "guns.json: line 1, column 11: not valid JSON (syntax error while parsing value"},
       {"{\n  \"guns\": [{\"rate\": 1e400}]\n}", "guns.json: line 2, column 21: not valid JSON (number overflow parsing '1e400')"},
+      {R"({"name": "1e400", "rate": 1e400})", "guns.json: line 1, column 27: not valid JSON (number overflow"},
       {"", "guns.json: line 1, column 1: not valid JSON"},
   };
   for (const Case& c : cases) {
