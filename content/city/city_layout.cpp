@@ -3,275 +3,213 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/data/data_table.h"
 
 namespace sky::content::city {
 
 namespace {
 
-using nlohmann::json;
+using data::Value;
 
-// Thrown inside the parser with the path of the faulty value; caught at the top.
-struct LayoutFault {
-  std::string message;
-};
+constexpr float kFar = 1e5f;  // metres: no coordinate of a layout lies further out
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw LayoutFault{where + ": " + what}; }
-
-const json& Need(const json& object, const std::string& where, const char* key) {
-  if (!object.is_object()) Fail(where, "must be an object");
-  auto it = object.find(key);
-  if (it == object.end()) Fail(where, std::string("missing \"") + key + "\"");
-  return *it;
-}
-
-std::string Path(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
-
-float Number(const json& v, const std::string& where) {
-  if (!v.is_number()) Fail(where, "must be a number");
-  return v.get<float>();
-}
-
-float NumberIn(const json& v, const std::string& where, float lo, float hi) {
-  float f = Number(v, where);
-  if (!(f >= lo && f <= hi)) Fail(where, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
-  return f;
-}
-
-int Integer(const json& v, const std::string& where, int lo, int hi) {
-  if (!v.is_number_integer()) Fail(where, "must be a whole number");
-  long long i = v.get<long long>();
-  if (i < lo || i > hi) Fail(where, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
-  return static_cast<int>(i);
-}
-
-std::string Text(const json& v, const std::string& where) {
-  if (!v.is_string()) Fail(where, "must be a string");
-  return v.get<std::string>();
-}
-
-std::string Name(const json& v, const std::string& where) {
-  std::string s = Text(v, where);
-  if (s.empty()) Fail(where, "must not be empty");
-  return s;
-}
-
-// A number read only when present.
-void Optional(const json& object, const std::string& where, const char* key, float& out, float lo, float hi) {
-  if (object.contains(key)) out = NumberIn(object[key], Path(where, key), lo, hi);
-}
-
-Vec2 Pair(const json& v, const std::string& where) {
-  if (!v.is_array() || v.size() != 2) Fail(where, "must be [x, z]");
-  return {NumberIn(v[0], where + "[0]", -1e5f, 1e5f), NumberIn(v[1], where + "[1]", -1e5f, 1e5f)};
-}
-
-Vec3 Triple(const json& v, const std::string& where) {
-  if (!v.is_array() || v.size() != 3) Fail(where, "must be [x, y, z]");
-  return {NumberIn(v[0], where + "[0]", -1e5f, 1e5f), NumberIn(v[1], where + "[1]", -1e5f, 1e5f),
-          NumberIn(v[2], where + "[2]", -1e5f, 1e5f)};
-}
-
-CellRect Cells(const json& v, const std::string& where, const GridSpec& grid) {
-  if (!v.is_array() || v.size() != 4) Fail(where, "must be [first column, first row, last column, last row]");
-  CellRect r{Integer(v[0], where + "[0]", 0, grid.columns - 1), Integer(v[1], where + "[1]", 0, grid.rows - 1),
-             Integer(v[2], where + "[2]", 0, grid.columns - 1), Integer(v[3], where + "[3]", 0, grid.rows - 1)};
-  if (r.i1 < r.i0 || r.j1 < r.j0) Fail(where, "the last cell comes before the first");
+CellRect Cells(const Value& v, const GridSpec& grid) {
+  CellRect r;
+  std::vector<Value> c = v.List(4, 4);
+  if (c.size() != 4) return r;
+  r = {c[0].Integer(0, grid.columns - 1), c[1].Integer(0, grid.rows - 1), c[2].Integer(0, grid.columns - 1),
+       c[3].Integer(0, grid.rows - 1)};
+  if (r.i1 < r.i0 || r.j1 < r.j0) v.Fail("the last cell comes before the first");
   return r;
 }
 
-BuildingStyle Style(const json& v, const std::string& where) {
-  std::string s = Text(v, where);
-  if (s == "tower") return BuildingStyle::Tower;
-  if (s == "office") return BuildingStyle::Office;
-  if (s == "residential") return BuildingStyle::Residential;
-  Fail(where, "unknown style \"" + s + "\" (tower, office, residential)");
-}
-
-District ReadDistrict(const json& v, const std::string& where, const GridSpec& grid, bool needCells) {
+District ReadDistrict(const Value& v, const GridSpec& grid, bool needCells) {
   District d;
-  if (!v.is_object()) Fail(where, "must be an object");
-  if (v.contains("name")) d.name = Name(v["name"], Path(where, "name"));
-  if (needCells) d.cells = Cells(Need(v, where, "cells"), Path(where, "cells"), grid);
-  const json& floors = Need(v, where, "floors");
-  if (!floors.is_array() || floors.size() != 2) Fail(Path(where, "floors"), "must be [fewest, most]");
-  d.minFloors = Integer(floors[0], Path(where, "floors") + "[0]", 1, 80);
-  d.maxFloors = Integer(floors[1], Path(where, "floors") + "[1]", d.minFloors, 80);
-  if (v.contains("style")) d.style = Style(v["style"], Path(where, "style"));
+  if (!v.isObject()) {
+    v.Expected("an object");
+    return d;
+  }
+  if (v.has("name")) d.name = v["name"].Name();
+  if (needCells) d.cells = Cells(v["cells"], grid);
+  std::vector<Value> floors = v["floors"].List(2, 2);
+  if (floors.size() == 2) {
+    d.minFloors = floors[0].Integer(1, 80);
+    d.maxFloors = floors[1].Integer(d.minFloors, 80);
+  }
+  if (v.has("style")) {
+    const BuildingStyle styles[] = {BuildingStyle::Tower, BuildingStyle::Office, BuildingStyle::Residential};
+    d.style = styles[v["style"].Choice({"tower", "office", "residential"})];
+  }
   return d;
 }
 
-AreaKind ReadAreaKind(const json& v, const std::string& where) {
-  std::string s = Text(v, where);
-  if (s == "park") return AreaKind::Park;
-  if (s == "plaza") return AreaKind::Plaza;
-  if (s == "parking") return AreaKind::Parking;
-  if (s == "lido") return AreaKind::Lido;
-  Fail(where, "unknown kind \"" + s + "\" (park, plaza, parking, lido)");
-}
-
-PlaceKind ReadPlaceKind(const json& v, const std::string& where) {
-  std::string s = Text(v, where);
-  for (PlaceKind k : {PlaceKind::Pool, PlaceKind::GunShop, PlaceKind::Gym, PlaceKind::Club, PlaceKind::PizzaShop,
-                      PlaceKind::PoliceStation, PlaceKind::Helipad, PlaceKind::CarShowroom, PlaceKind::Garage,
-                      PlaceKind::ParkingLot, PlaceKind::WheelCheckpoint})
-    if (s == PlaceKindName(k)) return k;
-  Fail(where, "unknown kind \"" + s + "\"");
-}
-
-Facing ReadFacing(const json& v, const std::string& where) {
-  std::string s = Text(v, where);
-  for (Facing f : {Facing::North, Facing::East, Facing::South, Facing::West})
-    if (s == FacingName(f)) return f;
-  Fail(where, "unknown facing \"" + s + "\" (north, east, south, west)");
-}
-
-GridSpec ReadGrid(const json& v, const std::string& where) {
+GridSpec ReadGrid(const Value& v) {
   GridSpec g;
-  g.origin = Pair(Need(v, where, "origin"), Path(where, "origin"));
-  g.columns = Integer(Need(v, where, "columns"), Path(where, "columns"), 1, 40);
-  g.rows = Integer(Need(v, where, "rows"), Path(where, "rows"), 1, 40);
-  g.blockSize = NumberIn(Need(v, where, "block_size"), Path(where, "block_size"), 20, 400);
-  Optional(v, where, "carriageway", g.carriageway, 6, 40);
-  Optional(v, where, "sidewalk", g.sidewalk, 1, 20);
-  Optional(v, where, "lane_half_width", g.laneHalfWidth, 1, 20);
-  Optional(v, where, "waypoint_spacing", g.waypointSpacing, 4, 200);
-  if (g.laneHalfWidth > g.carriageway * 0.5f) Fail(Path(where, "lane_half_width"), "is wider than half the carriageway");
+  g.origin = v["origin"].Pair(-kFar, kFar);
+  g.columns = v["columns"].Integer(1, 40);
+  g.rows = v["rows"].Integer(1, 40);
+  g.blockSize = v["block_size"].Number(20, 400);
+  g.carriageway = v["carriageway"].NumberOr(6, 40, g.carriageway);
+  g.sidewalk = v["sidewalk"].NumberOr(1, 20, g.sidewalk);
+  g.laneHalfWidth = v["lane_half_width"].NumberOr(1, 20, g.laneHalfWidth);
+  g.waypointSpacing = v["waypoint_spacing"].NumberOr(4, 200, g.waypointSpacing);
+  if (g.laneHalfWidth > g.carriageway * 0.5f) v["lane_half_width"].Fail("is wider than half the carriageway");
   return g;
 }
 
-CityLayout ReadLayout(const json& root) {
-  if (!root.is_object()) Fail("layout", "must be a JSON object");
-  CityLayout L;
-  if (root.contains("format") && Text(root["format"], "format") != "skyline-city")
-    Fail("format", "must be \"skyline-city\"");
-  if (root.contains("version") && Integer(root["version"], "version", 1, 1000) != 1) Fail("version", "only version 1 is known");
-  if (root.contains("name")) L.name = Name(root["name"], "name");
-  Optional(root, "", "ground_height", L.groundHeight, -1000, 1000);
-  Optional(root, "", "pavement_rise", L.pavementRise, 0, 1);
-  Optional(root, "", "pool_water_height", L.poolWaterHeight, -1000, 1000);
-  if (L.poolWaterHeight >= L.pavementHeight()) Fail("pool_water_height", "must lie below the pavements");
-  L.grid = ReadGrid(Need(root, "", "grid"), "grid");
-
-  if (root.contains("default_district")) L.defaultDistrict = ReadDistrict(root["default_district"], "default_district", L.grid, false);
-  if (root.contains("districts")) {
-    const json& list = root["districts"];
-    if (!list.is_array()) Fail("districts", "must be a list");
-    for (size_t i = 0; i < list.size(); ++i)
-      L.districts.push_back(ReadDistrict(list[i], "districts[" + std::to_string(i) + "]", L.grid, true));
+void ReadWaterfront(const Value& w, CityLayout& L) {
+  if (w.isNull()) {
+    L.waterfront.present = false;
+    return;
   }
-  if (root.contains("areas")) {
-    const json& list = root["areas"];
-    if (!list.is_array()) Fail("areas", "must be a list");
-    for (size_t i = 0; i < list.size(); ++i) {
-      const std::string where = "areas[" + std::to_string(i) + "]";
-      Area a;
-      a.name = Name(Need(list[i], where, "name"), Path(where, "name"));
-      a.kind = ReadAreaKind(Need(list[i], where, "kind"), Path(where, "kind"));
-      a.cells = Cells(Need(list[i], where, "cells"), Path(where, "cells"), L.grid);
-      for (const Area& other : L.areas)
-        for (int ci = a.cells.i0; ci <= a.cells.i1; ++ci)
-          for (int cj = a.cells.j0; cj <= a.cells.j1; ++cj)
-            if (other.cells.Contains(ci, cj)) Fail(Path(where, "cells"), "overlaps area \"" + other.name + "\"");
-      L.areas.push_back(a);
+  Waterfront& f = L.waterfront;
+  f.quayZ = w["quay_z"].Number(-kFar, kFar);
+  f.seaLevel = w["sea_level"].Number(-1000, 1000);
+  if (f.seaLevel >= L.groundHeight) w["sea_level"].Fail("must lie below the ground");
+  const float southStreet = L.grid.streetZ(0) - L.grid.carriageway * 0.5f - L.grid.sidewalk;
+  if (f.quayZ > southStreet) w["quay_z"].Fail("must lie south of the southern street's sidewalk");
+  if (w.has("sea")) {
+    std::vector<Value> sea = w["sea"].List(4, 4);
+    if (sea.size() == 4) {
+      f.seaMin = {sea[0].Number(-kFar, kFar), sea[1].Number(-kFar, kFar)};
+      f.seaMax = {sea[2].Number(-kFar, kFar), sea[3].Number(-kFar, kFar)};
+      if (f.seaMax.x <= f.seaMin.x || f.seaMax.y <= f.seaMin.y) w["sea"].Fail("is empty");
     }
   }
-  if (root.contains("waterfront")) {
-    const json& w = root["waterfront"];
-    const std::string where = "waterfront";
-    if (w.is_null()) {
-      L.waterfront.present = false;
-    } else {
-      L.waterfront.quayZ = NumberIn(Need(w, where, "quay_z"), Path(where, "quay_z"), -1e5f, 1e5f);
-      L.waterfront.seaLevel = NumberIn(Need(w, where, "sea_level"), Path(where, "sea_level"), -1000, 1000);
-      if (L.waterfront.seaLevel >= L.groundHeight) Fail(Path(where, "sea_level"), "must lie below the ground");
-      const float southStreet = L.grid.streetZ(0) - L.grid.carriageway * 0.5f - L.grid.sidewalk;
-      if (L.waterfront.quayZ > southStreet) Fail(Path(where, "quay_z"), "must lie south of the southern street's sidewalk");
-      if (w.contains("sea")) {
-        const json& sea = w["sea"];
-        if (!sea.is_array() || sea.size() != 4) Fail(Path(where, "sea"), "must be [west x, south z, east x, north z]");
-        L.waterfront.seaMin = {Number(sea[0], Path(where, "sea") + "[0]"), Number(sea[1], Path(where, "sea") + "[1]")};
-        L.waterfront.seaMax = {Number(sea[2], Path(where, "sea") + "[2]"), Number(sea[3], Path(where, "sea") + "[3]")};
-        if (L.waterfront.seaMax.x <= L.waterfront.seaMin.x || L.waterfront.seaMax.y <= L.waterfront.seaMin.y)
-          Fail(Path(where, "sea"), "is empty");
-      }
-      if (w.contains("pier")) {
-        const json& p = w["pier"];
-        L.waterfront.pierX = NumberIn(Need(p, Path(where, "pier"), "x"), Path(where, "pier.x"), -1e5f, 1e5f);
-        L.waterfront.pierWidth = NumberIn(Need(p, Path(where, "pier"), "width"), Path(where, "pier.width"), 0, 200);
-        L.waterfront.pierLength = NumberIn(Need(p, Path(where, "pier"), "length"), Path(where, "pier.length"), 0, 500);
-      } else {
-        L.waterfront.pierWidth = 0;
-      }
-    }
+  if (w.has("pier")) {
+    const Value pier = w["pier"];
+    f.pierX = pier["x"].Number(-kFar, kFar);
+    f.pierWidth = pier["width"].Number(0, 200);
+    f.pierLength = pier["length"].Number(0, 500);
+  } else {
+    f.pierWidth = 0;
   }
-  if (root.contains("wheel")) {
-    const json& w = root["wheel"];
-    L.wheel.hub = Pair(Need(w, "wheel", "hub"), "wheel.hub");
-    Optional(w, "wheel", "radius", L.wheel.radius, 5, 100);
-    if (w.contains("cabins")) L.wheel.cabins = Integer(w["cabins"], "wheel.cabins", 0, 64);
-    Optional(w, "wheel", "turn_speed", L.wheel.turnSpeed, -60, 60);
-  }
+}
 
+// The ground a player may stand on: the street grid out to its outer sidewalks, and south
+// of it the quay and the pier. A spawn outside it would drop the player into nothing.
+bool OnCityGround(const CityLayout& L, Vec2 p) {
+  const GridSpec& g = L.grid;
+  const float edge = g.carriageway * 0.5f + g.sidewalk;
+  float south = g.streetZ(0) - edge;
+  if (L.waterfront.present) {
+    south = std::min(south, L.waterfront.quayZ);
+    const float half = L.waterfront.pierWidth * 0.5f;
+    if (half > 0 && std::abs(p.x - L.waterfront.pierX) <= half && p.y <= L.waterfront.quayZ &&
+        p.y >= L.waterfront.quayZ - L.waterfront.pierLength)
+      return true;
+  }
+  return p.x >= g.streetX(0) - edge && p.x <= g.streetX(g.columns) + edge && p.y >= south &&
+         p.y <= g.streetZ(g.rows) + edge;
+}
+
+void ReadPlaces(const Value& list, CityLayout& L) {
   std::set<std::string> names;
-  const json& places = Need(root, "", "places");
-  if (!places.is_array()) Fail("places", "must be a list");
-  for (size_t i = 0; i < places.size(); ++i) {
-    const std::string where = "places[" + std::to_string(i) + "]";
+  const PlaceKind kinds[] = {PlaceKind::Pool, PlaceKind::GunShop, PlaceKind::Gym, PlaceKind::Club,
+                             PlaceKind::PizzaShop, PlaceKind::PoliceStation, PlaceKind::Helipad,
+                             PlaceKind::CarShowroom, PlaceKind::Garage, PlaceKind::ParkingLot,
+                             PlaceKind::WheelCheckpoint};
+  for (const Value& v : list.List()) {
     PlaceSpec p;
-    p.name = Name(Need(places[i], where, "name"), Path(where, "name"));
-    if (!names.insert(p.name).second) Fail(Path(where, "name"), "\"" + p.name + "\" is used twice");
-    p.kind = ReadPlaceKind(Need(places[i], where, "kind"), Path(where, "kind"));
-    p.position = Pair(Need(places[i], where, "position"), Path(where, "position"));
-    if (places[i].contains("size")) {
-      const json& s = places[i]["size"];
-      const std::string sw = Path(where, "size");
-      if (!s.is_array() || (s.size() != 2 && s.size() != 3)) Fail(sw, "must be [width, depth] or [width, depth, height]");
-      p.size = {NumberIn(s[0], sw + "[0]", 0.5f, 500), NumberIn(s[1], sw + "[1]", 0.5f, 500),
-                s.size() == 3 ? NumberIn(s[2], sw + "[2]", 0.5f, 500) : p.size.z};
+    p.name = v["name"].Name();
+    if (!p.name.empty() && !names.insert(p.name).second) v["name"].Fail("\"" + p.name + "\" is used twice");
+    p.kind = kinds[v["kind"].Choice({"pool", "gun_shop", "gym", "club", "pizza_shop", "police_station", "helipad",
+                                     "car_showroom", "garage", "parking_lot", "wheel_checkpoint"})];
+    p.position = v["position"].Pair(-kFar, kFar);
+    if (v.has("size")) {
+      std::vector<Value> size = v["size"].List(2, 3);
+      if (size.size() >= 2)
+        p.size = {size[0].Number(0.5f, 500), size[1].Number(0.5f, 500), size.size() == 3 ? size[2].Number(0.5f, 500) : p.size.z};
     }
-    if (places[i].contains("facing")) p.facing = ReadFacing(places[i]["facing"], Path(where, "facing"));
-    if (places[i].contains("count")) p.count = Integer(places[i]["count"], Path(where, "count"), 0, 64);
+    if (v.has("facing")) {
+      const Facing facings[] = {Facing::North, Facing::East, Facing::South, Facing::West};
+      p.facing = facings[v["facing"].Choice({"north", "east", "south", "west"})];
+    }
+    p.count = v["count"].IntegerOr(0, 64, p.count);
     L.places.push_back(p);
   }
+}
 
-  const json& missions = Need(root, "", "missions");
-  if (!missions.is_array()) Fail("missions", "must be a list");
+void ReadMissions(const Value& list, CityLayout& L) {
   std::set<int> numbers;
-  for (size_t i = 0; i < missions.size(); ++i) {
-    const std::string where = "missions[" + std::to_string(i) + "]";
+  for (const Value& v : list.List(1)) {
     MissionSpec m;
-    m.mission = Integer(Need(missions[i], where, "mission"), Path(where, "mission"), 0, 99);
-    if (!numbers.insert(m.mission).second) Fail(Path(where, "mission"), "mission " + std::to_string(m.mission) + " is given twice");
-    m.spawn = Pair(Need(missions[i], where, "spawn"), Path(where, "spawn"));
-    const json& target = Need(missions[i], where, "target");
-    if (target.is_string()) m.targetPlace = Name(target, Path(where, "target"));
-    else m.targetPoint = Pair(target, Path(where, "target"));
-    if (missions[i].contains("where")) m.where = Text(missions[i]["where"], Path(where, "where"));
+    m.mission = v["mission"].Integer(0, 99);
+    if (!numbers.insert(m.mission).second) v["mission"].Fail("mission " + std::to_string(m.mission) + " is given twice");
+    m.spawn = v["spawn"].Pair(-kFar, kFar);
+    if (!OnCityGround(L, m.spawn)) v["spawn"].Fail("lies outside the city's ground");
+    const Value target = v["target"];
+    if (target.isString()) m.targetPlace = target.Name();
+    else if (target.isList()) m.targetPoint = target.Pair(-kFar, kFar);
+    else target.Expected("a place name or [x, z]");
+    m.where = v["where"].TextOr("");
     L.missions.push_back(m);
   }
   for (int n = 0; n < static_cast<int>(L.missions.size()); ++n)
-    if (!numbers.count(n)) Fail("missions", "mission " + std::to_string(n) + " is missing (missions are numbered from 0)");
-  if (L.missions.empty()) Fail("missions", "must hold at least mission 0");
+    if (!numbers.count(n)) list.Fail("mission " + std::to_string(n) + " is missing (missions are numbered from 0)");
   std::sort(L.missions.begin(), L.missions.end(), [](const MissionSpec& a, const MissionSpec& b) { return a.mission < b.mission; });
+}
 
-  const json& views = Need(root, "", "viewpoints");
-  if (!views.is_array() || views.empty()) Fail("viewpoints", "must be a list of at least one viewpoint");
-  std::set<std::string> viewNames;
-  for (size_t i = 0; i < views.size(); ++i) {
-    const std::string where = "viewpoints[" + std::to_string(i) + "]";
-    ViewpointSpec v;
-    v.name = Name(Need(views[i], where, "name"), Path(where, "name"));
-    if (!viewNames.insert(v.name).second) Fail(Path(where, "name"), "\"" + v.name + "\" is used twice");
-    v.position = Triple(Need(views[i], where, "position"), Path(where, "position"));
-    v.lookAt = Triple(Need(views[i], where, "look_at"), Path(where, "look_at"));
-    if (Distance(v.position, v.lookAt) < 0.01f) Fail(Path(where, "look_at"), "is where the viewpoint stands");
-    L.viewpoints.push_back(v);
+void ReadViewpoints(const Value& list, CityLayout& L) {
+  std::set<std::string> names;
+  for (const Value& v : list.List(1)) {
+    ViewpointSpec view;
+    view.name = v["name"].Name();
+    if (!view.name.empty() && !names.insert(view.name).second) v["name"].Fail("\"" + view.name + "\" is used twice");
+    view.position = v["position"].Triple(-kFar, kFar);
+    view.lookAt = v["look_at"].Triple(-kFar, kFar);
+    if (Distance(view.position, view.lookAt) < 0.01f) v["look_at"].Fail("is where the viewpoint stands");
+    L.viewpoints.push_back(view);
   }
+}
+
+CityLayout ReadLayout(const Value& root) {
+  CityLayout L;
+  if (!root.isObject()) {
+    root.Expected("an object");
+    return L;
+  }
+  if (root.has("format") && root["format"].Text() != "skyline-city") root["format"].Expected("\"skyline-city\"");
+  if (root.has("version") && root["version"].Integer(1, 1000) != 1) root["version"].Fail("only version 1 is known");
+  if (root.has("name")) L.name = root["name"].Name();
+  L.groundHeight = root["ground_height"].NumberOr(-1000, 1000, L.groundHeight);
+  L.pavementRise = root["pavement_rise"].NumberOr(0, 1, L.pavementRise);
+  L.poolWaterHeight = root["pool_water_height"].NumberOr(-1000, 1000, L.poolWaterHeight);
+  if (L.poolWaterHeight >= L.pavementHeight()) root["pool_water_height"].Fail("must lie below the pavements");
+  L.grid = ReadGrid(root["grid"]);
+
+  if (root.has("default_district")) L.defaultDistrict = ReadDistrict(root["default_district"], L.grid, false);
+  if (root.has("districts"))
+    for (const Value& v : root["districts"].List()) L.districts.push_back(ReadDistrict(v, L.grid, true));
+  if (root.has("areas")) {
+    const AreaKind kinds[] = {AreaKind::Park, AreaKind::Plaza, AreaKind::Parking, AreaKind::Lido};
+    for (const Value& v : root["areas"].List()) {
+      Area a;
+      a.name = v["name"].Name();
+      a.kind = kinds[v["kind"].Choice({"park", "plaza", "parking", "lido"})];
+      a.cells = Cells(v["cells"], L.grid);
+      for (const Area& other : L.areas)
+        for (int ci = a.cells.i0; ci <= a.cells.i1; ++ci)
+          for (int cj = a.cells.j0; cj <= a.cells.j1; ++cj)
+            if (other.cells.Contains(ci, cj)) v["cells"].Fail("overlaps area \"" + other.name + "\"");
+      L.areas.push_back(a);
+    }
+  }
+  if (root.has("waterfront")) ReadWaterfront(root["waterfront"], L);
+  if (root.has("wheel")) {
+    const Value w = root["wheel"];
+    L.wheel.hub = w["hub"].Pair(-kFar, kFar);
+    L.wheel.radius = w["radius"].NumberOr(5, 100, L.wheel.radius);
+    L.wheel.cabins = w["cabins"].IntegerOr(0, 64, L.wheel.cabins);
+    L.wheel.turnSpeed = w["turn_speed"].NumberOr(-60, 60, L.wheel.turnSpeed);
+  }
+  ReadPlaces(root["places"], L);
+  ReadMissions(root["missions"], L);
+  ReadViewpoints(root["viewpoints"], L);
   return L;
 }
 
@@ -342,38 +280,15 @@ Vec2 FacingDirection(Facing facing) {
 }
 
 std::optional<CityLayout> ParseLayout(std::string_view text, std::string& error) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    error = std::string("not valid JSON: ") + e.what();
-    return std::nullopt;
-  }
-  try {
-    return ReadLayout(root);
-  } catch (const LayoutFault& fault) {
-    error = fault.message;
-  } catch (const json::exception& e) {
-    error = e.what();
-  }
-  return std::nullopt;
+  return data::ReadTable<CityLayout>(data::Document::Parse(text, "city layout"), ReadLayout, error);
 }
 
 CityLayout LoadLayoutFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log::Error("city layout " + path + ": cannot read the file; using the built-in layout");
-    return BuiltInLayout();
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  std::optional<CityLayout> layout = ParseLayout(text.str(), error);
-  if (!layout) {
-    log::Error("city layout " + path + ": " + error + "; using the built-in layout");
-    return BuiltInLayout();
-  }
-  return *layout;
+  std::optional<CityLayout> layout = data::ReadTable<CityLayout>(data::Document::ReadFile(path), ReadLayout, error);
+  if (layout) return *layout;
+  log::Error(error + "; using the built-in layout");
+  return BuiltInLayout();
 }
 
 const CityLayout& BuiltInLayout() {

@@ -133,8 +133,11 @@ struct CityLayout {
   float pavementHeight() const { return groundHeight + pavementRise; }
 };
 
-// Parses a layout file's text; on a malformed file returns nothing and sets `error` to a
-// line naming what is wrong ("places[2].kind: unknown kind \"bank\"").
+// Parses a layout file's text (read through the engine's data module); on a malformed
+// file returns nothing and sets `error` to a line naming the path and the fault ("city
+// layout: places[2].count: expected a whole number from 0 to 64, got -1"). Mission
+// spawns must lie on the city's ground: the street grid to its outer sidewalks, the
+// quay and the pier.
 std::optional<CityLayout> ParseLayout(std::string_view text, std::string& error);
 
 // Reads and parses the file at `path`; a missing or malformed file is logged (naming the

@@ -1,9 +1,11 @@
 #include "content/scenes/player_placeholders.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "content/city/city_layers.h"
+#include "content/data/game_tables.h"
 #include "content/models/character_rig.h"
 #include "content/models/models.h"
 #include "content/scenes/game_sounds.h"
@@ -31,37 +33,10 @@ namespace {
 
 // The arrow floats above the character's head.
 constexpr Vec3 kArrowOffset{0, 2.3f, 0};
-constexpr float kBodyMass = 70.0f;       // kilograms
-constexpr float kCapsuleRadius = 0.3f;   // metres
 constexpr float kStrikeRadius = 0.12f;   // fist and foot volumes, metres
 // Hands sit at the end of the lower arm, feet at the toe end of the foot bone (bone space).
 constexpr Vec3 kHandOffset{0, -0.29f, 0.005f};
 constexpr Vec3 kToeOffset{0, -0.05f, 0.12f};
-
-struct CharacterShape {
-  const char* templateName;
-  int outfit;    // the rigged person's outfit
-  float height;  // metres
-};
-
-constexpr CharacterShape kCharacters[] = {
-    {"PlayerCharacter0", 0, 1.8f},
-    {"PlayerCharacter1", 1, 1.9f},
-};
-
-// The guns the player can hold, by gun index; the gun work gives each its launcher.
-struct GunModel {
-  const char* name;
-  Vec3 size;      // metres; the barrel runs along the hand's -y (along the arm)
-  Colour colour;
-};
-constexpr GunModel kGuns[] = {
-    {"Pistol", {0.04f, 0.2f, 0.1f}, {0.12f, 0.12f, 0.13f}},
-    {"Rifle", {0.05f, 0.75f, 0.12f}, {0.20f, 0.16f, 0.10f}},
-    {"Shotgun", {0.06f, 0.65f, 0.1f}, {0.30f, 0.22f, 0.14f}},
-    {"RocketLauncher", {0.14f, 0.9f, 0.14f}, {0.22f, 0.30f, 0.20f}},
-};
-constexpr float kMuzzleFireRate = 0.1f;  // seconds between two flashes
 
 GameObject& Piece(Scene& scene, const std::string& name, Transform& parent, Vec3 localPosition) {
   GameObject& piece = scene.CreateObject(name, &parent);
@@ -86,19 +61,22 @@ void AddStrikeVolume(Scene& scene, const char* name, GameObject* bone, Vec3 offs
 }
 
 // Hidden gun models in the right hand, each with its hidden muzzle flash at the barrel.
-void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& control) {
+// The barrel runs along the hand's -y (along the arm); the flash shows as often as the gun
+// fires.
+void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& control, const game::GunTable& guns) {
   if (!hand) return;
   GameObject& grip = Piece(scene, "GunHolder", hand->transform(), kHandOffset);
-  for (const GunModel& gun : kGuns) {
-    GameObject& model = Piece(scene, gun.name, grip.transform(), {0, -gun.size.y * 0.35f, 0.03f});
+  for (const game::GunSpec& gun : guns) {
+    const Vec3 size = gun.modelSize;
+    GameObject& model = Piece(scene, gun.name, grip.transform(), {0, -size.y * 0.35f, 0.03f});
     GameObject& shape = Piece(scene, "Shape", model.transform(), {});
-    AddBox(shape, gun.size, gun.colour);
-    GameObject& flash = Piece(scene, "MuzzleFlash", model.transform(), {0, -gun.size.y * 0.55f, 0});
+    AddBox(shape, size, gun.colour);
+    GameObject& flash = Piece(scene, "MuzzleFlash", model.transform(), {0, -size.y * 0.55f, 0});
     AddBox(flash, {0.09f, 0.09f, 0.09f}, {1.0f, 0.82f, 0.3f});
     flash.SetActive(false);
     model.SetActive(false);
     control.GunsObjects.push_back(&model);
-    control.firMuzzules.push_back({&flash, kMuzzleFireRate});
+    control.firMuzzules.push_back({&flash, gun.fireRate});
   }
 }
 
@@ -107,7 +85,7 @@ void SetLayerBelow(Transform& t, int layer) {
   for (Transform* child : t.children()) SetLayerBelow(*child, layer);
 }
 
-void BuildCharacter(GameObject& root, const CharacterShape& shape) {
+void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const game::GunTable& guns) {
   root.setTag("Player");
   Scene& scene = root.scene();
   // First, so the body ("Body", the hips) is the root's first child: enemy shots and blood
@@ -115,18 +93,18 @@ void BuildCharacter(GameObject& root, const CharacterShape& shape) {
   HumanoidRig& rig = BuildRiggedCharacter(root, shape.outfit, shape.height);
 
   auto& body = root.AddComponent<Rigidbody>();
-  body.setMass(kBodyMass);
+  body.setMass(shape.mass);
   body.setFreezeRotation(true);
   auto& capsule = root.AddComponent<CapsuleCollider>();
-  capsule.setRadius(kCapsuleRadius);
+  capsule.setRadius(shape.capsuleRadius);
   capsule.setHeight(shape.height);
   capsule.setCenter({0, shape.height * 0.5f, 0});
   root.AddComponent<ThirdPersonCharacter>();
   root.AddComponent<AudioSource>();  // the strike sounds
 
   auto& control = root.AddComponent<game::ThirdPersonUserControl>();
-  control.fastSpeed = 1.8f;
-  control.normalSpeed = 1.0f;
+  control.fastSpeed = shape.sprintSpeed;
+  control.normalSpeed = shape.walkSpeed;
   auto& fight = root.AddComponent<game::FightController>();
   const SoundBank& sounds = GameSounds();
   fight.punchSound = {sounds.Get("punch_1"), sounds.Get("punch_2")};
@@ -137,7 +115,7 @@ void BuildCharacter(GameObject& root, const CharacterShape& shape) {
   AddStrikeVolume(scene, "RightFist", rig.bone(B::RightLowerArm), kHandOffset);
   AddStrikeVolume(scene, "LeftFootStrike", rig.bone(B::LeftFoot), kToeOffset);
   AddStrikeVolume(scene, "RightFootStrike", rig.bone(B::RightFoot), kToeOffset);
-  AddGuns(scene, rig.bone(B::RightLowerArm), control);
+  AddGuns(scene, rig.bone(B::RightLowerArm), control, guns);
 
   GameObject& pivot = Piece(scene, "DirectionArrow", root.transform(), kArrowOffset);
   GameObject& arrow = scene.CreateObject("Arrow", &pivot.transform());
@@ -198,9 +176,12 @@ GameObject& MakeWaterOverlay(Scene& scene, Transform& parent) {
 }  // namespace
 
 std::vector<const Template*> RegisterPlayerPlaceholders() {
+  // Read once per registration: a scene built after the data files change sees the change.
+  auto guns = std::make_shared<const game::GunTable>(LoadGunTable());
   std::vector<const Template*> out;
-  for (const CharacterShape& shape : kCharacters)
-    out.push_back(templates::Register(shape.templateName, [&shape](GameObject& root) { BuildCharacter(root, shape); }));
+  for (const game::CharacterSpec& shape : LoadCharacterTable())
+    out.push_back(templates::Register(shape.templateName,
+                                      [shape, guns](GameObject& root) { BuildCharacter(root, shape, *guns); }));
   return out;
 }
 

@@ -4,7 +4,9 @@
 // character motor, its input and melee components, fists and feet that strike
 // ("fightingOrgan" trigger volumes), a gun model and muzzle flash per gun index, and the
 // direction arrow. One template per character index, so the character chosen in the menu
-// decides which one spawns. Main thread only.
+// decides which one spawns. The characters (body, mass, speeds) come from the data file
+// characters.json and the gun models and their flash rates from guns.json, read at each
+// registration. Main thread only.
 #pragma once
 
 #include <vector>

@@ -43,21 +43,25 @@ TEST(CityLayout, MalformedFilesAreRefusedNamingTheFault) {
     std::string fault;
   };
   const std::vector<Case> cases = {
-      {"{ \"grid\": ", "not valid JSON"},
-      {"[1, 2, 3]", "must be a JSON object"},
-      {Edited([](auto& j) { j.erase("grid"); }), "missing \"grid\""},
-      {Edited([](auto& j) { j["grid"]["columns"] = 0; }), "grid.columns: must be between 1 and 40"},
-      {Edited([](auto& j) { j["grid"]["block_size"] = "wide"; }), "grid.block_size: must be a number"},
-      {Edited([](auto& j) { j["places"][2]["kind"] = "bank"; }), "places[2].kind: unknown kind \"bank\""},
+      {"{ \"grid\": ", "city layout: line 1, column 11: not valid JSON"},
+      {"[1, 2, 3]", "city layout: top level: expected an object, got [1,2,3]"},
+      {"{\"version\": 1e400}", "city layout: line 1, column 13: not valid JSON (number overflow parsing '1e400')"},
+      {Edited([](auto& j) { j.erase("grid"); }), "grid: expected an object, got nothing"},
+      {Edited([](auto& j) { j["grid"]["columns"] = 0; }), "grid.columns: expected a whole number from 1 to 40, got 0"},
+      {Edited([](auto& j) { j["grid"]["block_size"] = "wide"; }), "grid.block_size: expected a number from 20 to 400, got \"wide\""},
+      {Edited([](auto& j) { j["places"][2]["kind"] = "bank"; }), "places[2].kind: expected one of pool, gun_shop, gym, club, pizza_shop, police_station, helipad, car_showroom, garage, parking_lot, wheel_checkpoint, got \"bank\""},
       {Edited([](auto& j) { j["places"][3]["name"] = j["places"][2]["name"]; }), "places[3].name: \"GunShop0\" is used twice"},
-      {Edited([](auto& j) { j["places"][2]["facing"] = "up"; }), "places[2].facing: unknown facing \"up\""},
+      {Edited([](auto& j) { j["places"][2]["facing"] = "up"; }), "places[2].facing: expected one of north, east, south, west, got \"up\""},
       {Edited([](auto& j) { j["missions"][4]["mission"] = 3; }), "mission 3 is given twice"},
       {Edited([](auto& j) { j["missions"].erase(4); }), "mission 4 is missing"},
-      {Edited([](auto& j) { j["missions"][0]["spawn"] = {1, 2, 3}; }), "missions[0].spawn: must be [x, z]"},
-      {Edited([](auto& j) { j["viewpoints"] = nlohmann::json::array(); }), "viewpoints: must be a list of at least one"},
+      {Edited([](auto& j) { j["missions"][0]["spawn"] = {1, 2, 3}; }), "missions[0].spawn: expected a list of 2, got [1,2,3]"},
+      // A spawn off the city's ground would drop the player into nothing.
+      {Edited([](auto& j) { j["missions"][2]["spawn"] = {5000, 40}; }), "missions[2].spawn: lies outside the city's ground"},
+      {Edited([](auto& j) { j["missions"][2]["spawn"] = {0, -260}; }), "missions[2].spawn: lies outside the city's ground"},
+      {Edited([](auto& j) { j["viewpoints"] = nlohmann::json::array(); }), "viewpoints: expected a list of at least 1, got []"},
       {Edited([](auto& j) { j["areas"][1]["cells"] = {3, 0, 3, 1}; }), "overlaps area \"WheelPark\""},
-      {Edited([](auto& j) { j["areas"][0]["cells"] = {3, 0, 99, 0}; }), "areas[0].cells[2]: must be between 0 and 7"},
-      {Edited([](auto& j) { j["districts"][0]["floors"] = {9, 3}; }), "districts[0].floors[1]: must be between 9"},
+      {Edited([](auto& j) { j["areas"][0]["cells"] = {3, 0, 99, 0}; }), "areas[0].cells[2]: expected a whole number from 0 to 7, got 99"},
+      {Edited([](auto& j) { j["districts"][0]["floors"] = {9, 3}; }), "districts[0].floors[1]: expected a whole number from 9 to 80, got 3"},
       {Edited([](auto& j) { j["pool_water_height"] = 30; }), "pool_water_height: must lie below the pavements"},
       {Edited([](auto& j) { j["waterfront"]["sea_level"] = 40; }), "waterfront.sea_level: must lie below the ground"},
       {Edited([](auto& j) { j["version"] = 2; }), "version: only version 1 is known"},
@@ -98,7 +102,18 @@ TEST(CityLayout, AMissingOrMalformedFileIsLoggedAndTheBuiltInLayoutUsed) {
   }
   LogCapture capture;
   LoadLayoutFile(bad);
-  EXPECT_NE(capture.lines.at(0).find("places[0].position: must be [x, z]"), std::string::npos) << capture.lines[0];
+  EXPECT_NE(capture.lines.at(0).find("places[0].position: expected a list, got \"here\""), std::string::npos) << capture.lines[0];
+}
+
+TEST(CityLayout, SpawnsOnTheQuayAndThePierAreOnTheGround) {
+  std::string error;
+  auto layout = ParseLayout(Edited([](auto& j) {
+                              j["missions"][1]["spawn"] = {-300, -200};  // the quay
+                              j["missions"][2]["spawn"] = {200, -270};   // the pier's end
+                            }),
+                            error);
+  ASSERT_TRUE(layout) << error;
+  EXPECT_FLOAT_EQ(layout->missions[2].spawn.y, -270);
 }
 
 TEST(CityLayout, AGoodFileIsReadAsWritten) {

@@ -1,0 +1,17 @@
+#include "content/data/game_tables.h"
+
+#include "engine/data/data_table.h"
+
+namespace sky::content {
+
+game::GunTable LoadGunTable() {
+  return data::LoadTable<game::GunTable>("guns.json", BuiltInDataText("guns.json"), game::ReadGunTable,
+                                         game::MinimalGunTable);
+}
+
+game::CharacterTable LoadCharacterTable() {
+  return data::LoadTable<game::CharacterTable>("characters.json", BuiltInDataText("characters.json"),
+                                               game::ReadCharacterTable, game::MinimalCharacterTable);
+}
+
+}  // namespace sky::content

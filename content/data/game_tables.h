@@ -1,0 +1,19 @@
+// The game's tables, loaded from their data files in the content folder (see engine/data:
+// a missing or broken file is one warning line and the built-in copy). Each call reads
+// the file afresh, so a scene built after a change sees it. Main thread or any thread.
+#pragma once
+
+#include <string_view>
+
+#include "game/base/character_table.h"
+#include "game/base/gun_table.h"
+
+namespace sky::content {
+
+game::GunTable LoadGunTable();              // guns.json
+game::CharacterTable LoadCharacterTable();  // characters.json
+
+// The text of a data file as built into the game ("guns.json"); empty for other names.
+std::string_view BuiltInDataText(std::string_view name);
+
+}  // namespace sky::content
