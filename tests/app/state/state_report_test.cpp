@@ -11,6 +11,8 @@
 #include "engine/time/frame_stats.h"
 #include "engine/time/time.h"
 #include "engine/ui/widget_factory.h"
+#include "game/core/game_controller.h"
+#include "game/core/global_constant.h"
 
 namespace sky::test {
 namespace {
@@ -28,8 +30,8 @@ class StateSections : public ::testing::Test {
     scene_.Clear();
     PreferenceStore::Instance().DeleteAll();
   }
-  json Report() {
-    scene_.Frame(1.0 / 60.0);
+  json Report(bool runAFrame = true) {
+    if (runAFrame) scene_.Frame(1.0 / 60.0);
     return json::parse(app::StateJson(scene_, stats_));
   }
   static bool Has(const json& list, const char* name) {
@@ -91,6 +93,33 @@ TEST_F(StateSections, LogCountsWarningsAndErrorsEvenBelowTheThreshold) {
   log::Info("not counted");
   log::SetLevel(level);
   EXPECT_EQ(Report()["log"], json({{"warnings", 2}, {"errors", 1}}));
+}
+
+// The player rides what it is attached under, named by the vehicle's root, only while
+// the game says it rides.
+TEST_F(StateSections, PlayerVehicleIsTheRootItRidesUnder) {
+  auto& controller = scene_.CreateObject("GameController").AddComponent<game::GameController>();
+  GameObject& car = scene_.CreateObject("PoliceCar");
+  GameObject& seat = scene_.CreateObject("DriverSeat", &car.transform());
+  GameObject& player = scene_.CreateObject("Player", &seat.transform());
+  controller.plyr = &player;
+  const struct {
+    bool* flag;
+    const char* name;
+  } rides[] = {{&game::GlobalConstant::inCar, "inCar"},
+               {&game::GlobalConstant::isOnBike, "isOnBike"},
+               {&game::GlobalConstant::isOnVehicle, "isOnVehicle"}};
+  // No frame runs: the controller would spawn its own player at its start.
+  EXPECT_TRUE(Report(false)["player"]["vehicle"].is_null());
+  for (const auto& ride : rides) {
+    *ride.flag = true;
+    EXPECT_EQ(Report(false)["player"]["vehicle"], "PoliceCar") << ride.name;
+    *ride.flag = false;
+  }
+  game::GlobalConstant::inCar = true;
+  player.transform().SetParent(nullptr);
+  EXPECT_TRUE(Report(false)["player"]["vehicle"].is_null()) << "riding, but nothing holds the player";
+  game::GlobalConstant::inCar = false;
 }
 
 // Saved keys and strings, and widget texts, come from outside the game's control.
