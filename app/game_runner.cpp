@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/platform.h"
+#include "app/start_place.h"
 #include "app/state_dump.h"
 #include "content/city/city_builder.h"
 #include "content/city/viewpoints.h"
@@ -111,6 +112,15 @@ int RunGame(const Options& o) {
       return 2;
     }
   }
+  if (!o.startAt.empty()) {
+    std::string startError;
+    if (!SetStartPlace(scene, o.startAt, startError)) {
+      std::fprintf(stderr, "skyline: %s\n", startError.c_str());
+      scene.Clear();
+      platform->Detach(scene);
+      return 2;
+    }
+  }
   std::string loadedScene = scene.sceneName();
   uint64_t loads = 0;
 
@@ -134,6 +144,9 @@ int RunGame(const Options& o) {
       ApplyControlMode(scene, o);
       std::string viewError;  // a scene without the city keeps its own camera
       if (!o.view.empty()) content::city::PlaceCameraAtViewpoint(scene, o.view, viewError);
+      // A later play of the city starts at the place again; other scenes spawn no player.
+      std::string startError;
+      if (!o.startAt.empty()) SetStartPlace(scene, o.startAt, startError);
     }
   }
 

@@ -25,6 +25,7 @@ const char* UsageText() {
          "               [--state FILE] [--screenshot FILE] [--data-dir DIR] [--controls keyboard|touch]\n"
          "               [--seed N] [--size WxH] [--fullscreen] [--quality 0|1|2] [--stats]\n"
          "               [--log-level debug|info|warning|error] [--view NAME]\n"
+         "               [--start-at PLACE]\n"
          "       skyline prefs list|get KEY|set KEY TYPE VALUE|delete KEY [--data-dir DIR]\n"
          "       skyline --help | --version\n"
          "\n"
@@ -44,7 +45,9 @@ const char* UsageText() {
          "  --quality Q       0 low, 1 medium, 2 high (default)\n"
          "  --stats           print frame-time percentiles and draw calls at exit\n"
          "  --view NAME       put the camera at a viewpoint of the city: street, wheel, water,\n"
-         "                    aerial, start (the layout file names them)\n";
+         "                    aerial, start (the layout file names them)\n"
+         "  --start-at PLACE  start the player at a named place of the city (GunShop0Point,\n"
+         "                    Gym, Pool0, ...; an unknown name lists them)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
@@ -153,6 +156,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         return std::nullopt;
       }
       o.view = *v;
+    } else if (a == "--start-at") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--start-at needs the name of a place";
+        return std::nullopt;
+      }
+      o.startAt = *v;
     } else if (a == "--log-level") {
       auto v = value(a);
       if (!v) return std::nullopt;

@@ -25,6 +25,7 @@ struct Options {
   bool stats = false;
   std::string logLevel = "info";
   std::string view;  // empty: the scene's own camera; else a named viewpoint of the city
+  std::string startAt;  // empty: the mission's spawn; else a named place of the city
 
   bool help = false;
   bool version = false;

@@ -1,6 +1,6 @@
 // The `--state FILE` report: what a run ended with, as JSON. Everything but the measured
 // timings (under "stats") depends only on the seed, the input and the saved data, so two
-// equal runs write equal reports.
+// equal runs write equal reports. The sections it is made of are in state_sections.h.
 #pragma once
 
 #include <string>

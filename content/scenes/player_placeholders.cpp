@@ -25,6 +25,7 @@
 #include "game/core/arrow_manager.h"
 #include "game/core/global_constant.h"
 #include "game/player/fight_controller.h"
+#include "game/player/gun_shop_point_watcher.h"
 #include "game/player/third_person_user_control.h"
 
 namespace sky::content {
@@ -109,6 +110,7 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
   const SoundBank& sounds = GameSounds();
   fight.punchSound = {sounds.Get("punch_1"), sounds.Get("punch_2")};
   fight.kickSound = {sounds.Get("kick")};
+  root.AddComponent<game::GunShopingPointWatcher>();
 
   using B = HumanBone;
   AddStrikeVolume(scene, "LeftFist", rig.bone(B::LeftLowerArm), kHandOffset);

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -10,7 +11,15 @@ LogLevel g_level = LogLevel::Info;
 Sink g_sink;
 // Lines may come from worker threads (content builds); one line at a time.
 std::mutex g_mutex;
+std::atomic<uint64_t> g_warnings{0};
+std::atomic<uint64_t> g_errors{0};
 }  // namespace
+
+Counts CountsSoFar() { return {g_warnings.load(), g_errors.load()}; }
+void ResetCounts() {
+  g_warnings = 0;
+  g_errors = 0;
+}
 
 void SetLevel(LogLevel level) { g_level = level; }
 LogLevel Level() { return g_level; }
@@ -34,6 +43,8 @@ const char* LevelName(LogLevel level) {
 }
 
 void Write(LogLevel level, std::string_view text) {
+  if (level == LogLevel::Warning) ++g_warnings;
+  if (level == LogLevel::Error) ++g_errors;
   if (level < g_level || level == LogLevel::Off) return;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_sink) {

@@ -1,8 +1,10 @@
 // The engine's log: one line per message on stderr, "[level] text". The threshold is set
 // at start (`--log-level`), the sink can be swapped by tests to capture lines.
 // Write may be called from any thread (one line at a time); the rest is main thread only.
+// Every warning and error asked for is counted, shown or not (the state report's "log").
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,15 @@ inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 const char* LevelName(LogLevel level);
+
+// Warnings and errors written since the start or the last ResetCounts, whatever the
+// threshold or the sink (any thread).
+struct Counts {
+  uint64_t warnings = 0;
+  uint64_t errors = 0;
+};
+Counts CountsSoFar();
+void ResetCounts();
 
 }  // namespace log
 }  // namespace sky

@@ -99,6 +99,8 @@ class Scene {
   std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
+  // The background load under way (LoadSceneAsync), or null.
+  const AsyncLoad* backgroundLoad() const { return asyncLoad_.get(); }
   int sceneBuildIndex() const { return sceneIndex_; }
   // How many scene loads have happened (a reload of the same scene counts).
   uint64_t sceneLoadCount() const { return loadCount_; }

@@ -66,7 +66,11 @@ void GameController::SpawnPlayer(int characterIndex, int mission) {
   }
 
   Vec3 position = transform().position();
-  if (PlayerSpawnPoints.empty()) {
+  float heading = playerRotation;
+  if (startOverride) {
+    position = startOverride->position;
+    heading = startOverride->yaw;
+  } else if (PlayerSpawnPoints.empty()) {
     log::Warning("GameController: no spawn points, the player starts at the controller");
   } else if (GameObject* point = PlayerSpawnPoints[MissionIndex(mission, PlayerSpawnPoints.size())].get()) {
     position = point->transform().position();
@@ -74,7 +78,7 @@ void GameController::SpawnPlayer(int characterIndex, int mission) {
     log::Warning("GameController: spawn point " + std::to_string(mission) + " is missing");
   }
 
-  GameObject& player = scene().Spawn(*character, position, Quat::Euler(0, playerRotation, 0));
+  GameObject& player = scene().Spawn(*character, position, Quat::Euler(0, heading, 0));
   plyr = &player;
 
   if (target.empty()) return;

@@ -6,8 +6,10 @@
 // spawned player through `Instance->plyr`. Main thread only.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "engine/math/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
@@ -29,6 +31,14 @@ class GameController : public Component {
   Ref<GameObject> TimerPannel;  // not used here
   std::vector<Ref<GameObject>> target;  // direction-arrow target per mission number
   Ref<GameObject> plyr;         // the spawned player, set at start
+
+  // Where the player starts instead of the mission's spawn point (tests, screenshots):
+  // set before the play starts; the mission and its arrow are unchanged.
+  struct StartPlacement {
+    Vec3 position;  // world, the player's feet
+    float yaw = 0;  // degrees about the vertical axis
+  };
+  std::optional<StartPlacement> startOverride;
 
   void OnCreate() override;
   // The play start, once, when the scene's objects first run.

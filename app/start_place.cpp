@@ -1,0 +1,63 @@
+#include "app/start_place.h"
+
+#include "content/city/city_info.h"
+#include "content/city/city_plan.h"
+#include "engine/scene/scene.h"
+#include "game/core/game_controller.h"
+
+namespace sky::app {
+
+namespace {
+
+using content::city::CityPlan;
+using content::city::PlacePoint;
+
+// Inside a footprint nobody can walk into: a seed building or a place's closed building.
+bool InsideSolidBuilding(const CityPlan& plan, Vec3 p) {
+  for (const auto& b : plan.buildings)
+    if (b.footprint.Contains(p.x, p.z)) return true;
+  for (const auto& s : plan.specials)
+    if (!s.hollow && s.footprint.Contains(p.x, p.z)) return true;
+  return false;
+}
+
+std::string PlaceNames(const CityPlan& plan) {
+  std::string out;
+  for (const PlacePoint& p : plan.places) out += (out.empty() ? "" : ", ") + p.name;
+  return out;
+}
+
+}  // namespace
+
+bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
+  const content::city::CityInfo* city = content::city::CityInfo::Current();
+  if (!city || !city->plan) {
+    error = "--start-at needs a scene with the city";
+    return false;
+  }
+  const CityPlan& plan = *city->plan;
+  const PlacePoint* point = plan.FindPlace(name);
+  if (!point) {
+    error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) + ")";
+    return false;
+  }
+  if (InsideSolidBuilding(plan, point->position))
+    if (const PlacePoint* door = plan.FindPlace(point->place + "Door")) point = door;
+  spot.position = point->position;
+  spot.yaw = point->yaw;
+  return true;
+}
+
+bool SetStartPlace(Scene& scene, std::string_view name, std::string& error) {
+  StartSpot spot;
+  if (!FindStartSpot(name, spot, error)) return false;
+  auto* controller = scene.FindObjectOfType<game::GameController>();
+  if (!controller) {
+    error = "the scene \"" + scene.sceneName() + "\" spawns no player to start at \"" + std::string(name) + "\"";
+    return false;
+  }
+  controller->startOverride = game::GameController::StartPlacement{spot.position, spot.yaw};
+  return true;
+}
+
+}  // namespace sky::app

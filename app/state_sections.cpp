@@ -1,0 +1,15 @@
+#include "app/state_sections.h"
+
+namespace sky::app {
+
+const std::vector<StateSection>& StateSections() {
+  // A new feature adds its line here (anywhere before "log").
+  static const std::vector<StateSection> sections = {
+      {"scene", WriteSceneState},   {"game data", WriteGameDataState}, {"player", WritePlayerState},
+      {"camera", WriteCameraState}, {"city", WriteCityState},          {"ui", WriteUiState},
+      {"log", WriteLogState},       {"stats", WriteStatsState},
+  };
+  return sections;
+}
+
+}  // namespace sky::app
