@@ -8,6 +8,9 @@
 
 namespace sky::app {
 
+// The largest window --size gives (8K UHD); the display's own size caps it further.
+constexpr int kMaxWindowWidth = 7680, kMaxWindowHeight = 4320;
+
 struct Options {
   std::string scene;  // empty: the first scene of the chain
   bool headless = false;
@@ -25,6 +28,8 @@ struct Options {
   bool stats = false;
   std::string logLevel = "info";
   std::string view;  // empty: the scene's own camera; else a named viewpoint of the city
+  // Options taken with a change (a capped size), to be logged as warnings.
+  std::vector<std::string> warnings;
 
   bool help = false;
   bool version = false;
