@@ -1,13 +1,13 @@
 // Window input through SDL: once per frame, as an InputSystem source, it takes every
 // pending SDL event and feeds the engine's input state: keys by SDL key name, mouse motion
 // (captured in relative mode while the mouse looks around, so it never meets the screen
-// edge; see CapturesMouse) and
-// buttons (0 left, 1 right, 2 middle; the wheel is ignored), fingers as touches, typed
-// text for the focused text field, and a game controller (left stick "Horizontal" /
-// "Vertical", right stick "Mouse X" / "Mouse Y", A "Jump", right trigger "Fire1", X
-// "punch", B "kick"). Window focus changes, the quit request and F5 (the full-screen key;
-// it also reaches Input as a key) go to the app's callbacks. The window initialises SDL
-// video; this source only adds the game-controller subsystem. Main thread only.
+// edge; see CapturesMouse) and buttons (0 left, 1 right, 2 middle; the wheel is ignored),
+// fingers as touches, typed text for the focused text field, and a game controller (left
+// stick "Horizontal" / "Vertical", right stick "Mouse X" / "Mouse Y", A "Jump", right
+// trigger "Fire1", X "punch", B "kick"). Window focus changes, the quit request and F5
+// (the full-screen key; it also reaches Input as a key) go to the app's callbacks. The
+// window initialises SDL video; this source only adds the game-controller subsystem.
+// Main thread only.
 #pragma once
 
 #include <functional>
