@@ -1,9 +1,13 @@
 #include "app/game_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/keyboard_pause.h"
 #include "app/platform.h"
 #include "app/start_place.h"
 #include "app/state_dump.h"
@@ -21,6 +25,9 @@
 #include "engine/time/frame_stats.h"
 #include "engine/time/time.h"
 #include "game/core/game_control.h"
+#include "game/core/game_controller.h"
+#include "game/core/global_constant.h"
+#include "game/player/control_scheme.h"
 
 namespace sky::app {
 
@@ -49,6 +56,26 @@ void ApplyControlMode(Scene& scene, const Options& options) {
   if (touch && !TouchControls::instance()) BuildTouchControls(scene);
 }
 
+// The button names an input script may press: the keyboard's and the on-screen ones.
+std::vector<std::string> KnownButtonNames() {
+  std::vector<std::string> names = Input::KeyboardButtonNames();
+  for (const std::string& name : TouchButtonNames())
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  return names;
+}
+
+// The mouse looks around while a player walks the city in the keyboard scheme; any panel
+// over the play (pause, store, objective, the end of the play) wants the pointer back.
+PointerUse CurrentPointerUse() {
+  using game::GlobalConstant;
+  const bool playing = game::GameController::Instance && game::GameController::Instance->plyr.get();
+  PointerUse use;
+  use.mouseLook = playing && game::CurrentControlMode() == game::ControlMode::simple;
+  use.menuShown = GlobalConstant::isPause || GlobalConstant::isGameOver || GlobalConstant::isSucess ||
+                  GlobalConstant::isGuidePanel;
+  return use;
+}
+
 bool RunLimitReached(const Options& o) {
   if (Application::quitRequested()) return true;
   if (o.frames && Time::frameCount() >= *o.frames) return true;
@@ -60,6 +87,7 @@ bool RunLimitReached(const Options& o) {
 
 int RunGame(const Options& o) {
   log::SetLevel(ParseLevel(o.logLevel));
+  for (const std::string& warning : o.warnings) log::Warning(warning);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   Random::Seed(o.seed);
@@ -76,6 +104,10 @@ int RunGame(const Options& o) {
     auto script = InputScript::Load(o.inputFile, error);
     if (!script) {
       std::fprintf(stderr, "skyline: %s\n", error.c_str());
+      return 2;
+    }
+    if (!script->CheckButtonNames(KnownButtonNames(), error)) {
+      std::fprintf(stderr, "skyline: %s: %s\n", o.inputFile.c_str(), error.c_str());
       return 2;
     }
     input.SetScript(std::move(*script));
@@ -125,6 +157,7 @@ int RunGame(const Options& o) {
   uint64_t loads = 0;
 
   int exitCode = 0;
+  KeyboardPause pause;
   auto last = std::chrono::steady_clock::now();
   while (!RunLimitReached(o)) {
     double dt = kHeadlessFrame;
@@ -134,13 +167,22 @@ int RunGame(const Options& o) {
       dt = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    platform->SetPointerUse(CurrentPointerUse());
     platform->BeginFrame();
     scene.Frame(dt);
+    // A script that went wrong ends the run at once (its error is logged): what follows
+    // was written for a game in another state.
+    if (!input.scriptError().empty()) {
+      exitCode = 2;
+      break;
+    }
+    pause.AfterFrame();
     const bool lastFrame = RunLimitReached(o);
     if (!platform->EndFrame(lastFrame ? o.screenshotFile : std::string())) exitCode = 1;
     if (scene.sceneName() != loadedScene || scene.sceneLoadCount() != loads) {
       loadedScene = scene.sceneName();
       loads = scene.sceneLoadCount();
+      pause.Forget();
       ApplyControlMode(scene, o);
       std::string viewError;  // a scene without the city keeps its own camera
       if (!o.view.empty()) content::city::PlaceCameraAtViewpoint(scene, o.view, viewError);
@@ -150,7 +192,7 @@ int RunGame(const Options& o) {
     }
   }
 
-  if (!o.stateFile.empty() && !WriteState(o.stateFile, scene, stats)) exitCode = 1;
+  if (exitCode != 2 && !o.stateFile.empty() && !WriteState(o.stateFile, scene, stats)) exitCode = 1;
   if (o.stats) std::fputs(stats.Report().c_str(), stdout);
   scene.Clear();
   platform->Detach(scene);

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -40,7 +41,7 @@ const char* UsageText() {
          "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/skyline)\n"
          "  --controls MODE   keyboard (default) or touch (on-screen controls, mouse works)\n"
          "  --seed N          seed of the game's random numbers (default 1)\n"
-         "  --size WxH        window size (default 1280x720)\n"
+         "  --size WxH        window size (default 1280x720; at most 7680x4320 and the display)\n"
          "  --fullscreen      start full screen (F5 switches)\n"
          "  --quality Q       0 low, 1 medium, 2 high (default)\n"
          "  --stats           print frame-time percentiles and draw calls at exit\n"
@@ -135,9 +136,18 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       size_t x = v->find('x');
       int w = 0, h = 0;
       if (x == std::string::npos || !ParseInteger(v->substr(0, x), w) || !ParseInteger(v->substr(x + 1), h) || w < 64 ||
-          h < 64 || w > 16384 || h > 16384) {
-        error = "--size needs WIDTHxHEIGHT such as 1280x720, not \"" + *v + "\"";
+          h < 64) {
+        error = "--size needs WIDTHxHEIGHT such as 1280x720 (at least 64x64), not \"" + *v + "\"";
         return std::nullopt;
+      }
+      // A window (and its screenshot) past any display only costs memory: 16384x16384
+      // would want gigabytes of frame buffers.
+      if (w > kMaxWindowWidth || h > kMaxWindowHeight) {
+        const int cw = std::min(w, kMaxWindowWidth), ch = std::min(h, kMaxWindowHeight);
+        o.warnings.push_back("--size " + *v + " is larger than a display shows; using " + std::to_string(cw) + "x" +
+                             std::to_string(ch));
+        w = cw;
+        h = ch;
       }
       o.width = w;
       o.height = h;

@@ -8,6 +8,9 @@
 
 namespace sky::app {
 
+// The largest window --size gives (8K UHD); the display's own size caps it further.
+constexpr int kMaxWindowWidth = 7680, kMaxWindowHeight = 4320;
+
 struct Options {
   std::string scene;  // empty: the first scene of the chain
   bool headless = false;
@@ -26,6 +29,8 @@ struct Options {
   std::string logLevel = "info";
   std::string view;  // empty: the scene's own camera; else a named viewpoint of the city
   std::string startAt;  // empty: the mission's spawn; else a named place of the city
+  // Options taken with a change (a capped size), to be logged as warnings.
+  std::vector<std::string> warnings;
 
   bool help = false;
   bool version = false;

@@ -71,6 +71,10 @@ void Platform::Detach(Scene& scene) {
   scene.RemoveSystem(&ui_);
 }
 
+void Platform::SetPointerUse(PointerUse use) {
+  if (sdlInput_) sdlInput_->SetPointerUse(use);
+}
+
 void Platform::BeginFrame() {
   int w = window_ ? window_->width() : renderer_->screenWidth();
   int h = window_ ? window_->height() : renderer_->screenHeight();

@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "engine/audio/audio_system.h"
+#include "engine/input/sdl_input_source.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
@@ -20,7 +21,6 @@ class InputSystem;
 class Window;
 class Renderer;
 class UiDrawer;
-class SdlInputSource;
 class FrameStats;
 }  // namespace sky
 
@@ -36,6 +36,8 @@ class Platform {
   // Adds the frame systems to the scene after `input` (which must already be added).
   void Attach(Scene& scene, InputSystem& input, FrameStats* stats);
   void Detach(Scene& scene);
+  // What the pointer is for this frame (the window captures it for mouse look).
+  void SetPointerUse(PointerUse use);
   // Before a frame: the window's size reaches the widgets and the input.
   void BeginFrame();
   // After a frame: draws the widgets over the 3D picture and shows it; writes a

@@ -118,6 +118,11 @@ bool Input::GetButtonUp(std::string_view name) {
   return (b && b->released) || KeyboardButton(name, &EdgeState::released);
 }
 
+const std::vector<std::string>& Input::KeyboardButtonNames() {
+  static const std::vector<std::string> names = {"Jump", "Fire1"};  // as KeyboardButton maps them
+  return names;
+}
+
 bool Input::GetMouseButton(int b) { return b >= 0 && b < kMouseButtons && S().mouse[static_cast<size_t>(b)].held; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kMouseButtons && S().mouse[static_cast<size_t>(b)].pressed; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kMouseButtons && S().mouse[static_cast<size_t>(b)].released; }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/input/key_code.h"
 #include "engine/math/vec.h"
@@ -29,6 +30,8 @@ class Input {
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
+  // The named buttons the keyboard and mouse drive ("Jump", "Fire1").
+  static const std::vector<std::string>& KeyboardButtonNames();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

@@ -1,8 +1,12 @@
 #include "engine/input/input_script.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -32,11 +36,23 @@ bool ParseNumber(std::string_view word, double& out) {
   return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(out);
 }
 
+// Axis values and mouse motion are floats in the game: a value past the float range
+// would turn into infinity there.
+bool ParseFloat(std::string_view word, float& out) {
+  double value;
+  if (!ParseNumber(word, value) || std::fabs(value) > FLT_MAX) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
   InputScript script;
-  std::istringstream in(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  std::istringstream in(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
   std::string raw;
   int lineNo = 0;
   auto fail = [&](const std::string& why) {
@@ -69,19 +85,18 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
       }
     } else if (verb == "axis") {
       std::string_view name = NextWord(rest);
-      double value;
-      if (name.empty() || !ParseNumber(NextWord(rest), value)) return fail("expected \"axis NAME VALUE\"");
+      float value;
+      if (name.empty() || !ParseFloat(NextWord(rest), value))
+        return fail("expected \"axis NAME VALUE\" with a finite number");
       if (!Trim(rest).empty()) return fail("unexpected text after the axis value");
       e.kind = InputEvent::Kind::Axis;
       e.name = std::string(name);
-      e.x = static_cast<float>(std::clamp(value, -1.0, 1.0));
+      e.x = std::clamp(value, -1.0f, 1.0f);
     } else if (verb == "mouse") {
-      double dx, dy;
-      if (!ParseNumber(NextWord(rest), dx) || !ParseNumber(NextWord(rest), dy)) return fail("expected \"mouse DX DY\"");
+      if (!ParseFloat(NextWord(rest), e.x) || !ParseFloat(NextWord(rest), e.y))
+        return fail("expected \"mouse DX DY\" with finite numbers of pixels");
       if (!Trim(rest).empty()) return fail("unexpected text after the mouse motion");
       e.kind = InputEvent::Kind::Mouse;
-      e.x = static_cast<float>(dx);
-      e.y = static_cast<float>(dy);
     } else if (verb == "click") {
       std::string_view name = Trim(rest);
       if (name.empty()) return fail("missing widget name after \"click\"");
@@ -97,15 +112,44 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
   return script;
 }
 
+bool InputScript::CheckButtonNames(const std::vector<std::string>& known, std::string& error) const {
+  for (const InputEvent& e : events) {
+    if (e.kind != InputEvent::Kind::ButtonDown && e.kind != InputEvent::Kind::ButtonUp) continue;
+    if (std::find(known.begin(), known.end(), e.name) != known.end()) continue;
+    std::string names;
+    for (const std::string& n : known) names += (names.empty() ? "" : ", ") + n;
+    error = "line " + std::to_string(e.line) + ": unknown button \"" + e.name + "\" (the buttons are " + names + ")";
+    return false;
+  }
+  return true;
+}
+
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read input script " + path;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "input script " + path + " is a directory, not a file";
     return std::nullopt;
   }
-  std::stringstream buffer;
-  buffer << file.rdbuf();
-  auto script = Parse(buffer.str(), error);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot read input script " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  // Read in pieces up to one byte past the cap, so an endless device (/dev/zero) or a
+  // huge file is refused without being read whole.
+  std::string text;
+  char chunk[16384];
+  while (text.size() <= kMaxBytes && file.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxBytes) {
+    error = "input script " + path + " is larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB";
+    return std::nullopt;
+  }
+  if (file.bad()) {
+    error = "cannot read input script " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  auto script = Parse(text, error);
   if (!script) error = path + ": " + error;
   return script;
 }

@@ -5,8 +5,9 @@
 //   3.0 axis Horizontal 0.5                        (virtual axis value, -1..1)
 //   4.0 mouse 10 -5                                (mouse motion in pixels, y up)
 //   5.0 click btnPlay                              (press and release that screen widget)
-// Blank lines and lines starting with '#' are skipped. Anything else is an error that
-// names the line.
+// Blank lines and lines starting with '#' are skipped, and so is a UTF-8 byte-order mark
+// at the start. Anything else is an error that names the line; numbers must be finite
+// and fit a float. A file is at most kMaxBytes long.
 #pragma once
 
 #include <optional>
@@ -30,9 +31,17 @@ struct InputEvent {
 struct InputScript {
   std::vector<InputEvent> events;  // in time order (stable for equal times)
 
+  // Far more than any hand-written or recorded script needs (some 40,000 lines).
+  static constexpr size_t kMaxBytes = 1024 * 1024;
+
   // Parses the text; on failure returns nothing and sets `error` to "line N: ...".
   static std::optional<InputScript> Parse(const std::string& text, std::string& error);
+  // Reads and parses a file; a directory, an unreadable file or one over kMaxBytes is an
+  // error too (naming the path).
   static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  // False, with `error` naming the first line, when a button event names a button not in
+  // `known` (a typo would otherwise press nothing, silently).
+  bool CheckButtonNames(const std::vector<std::string>& known, std::string& error) const;
 };
 
 }  // namespace sky

@@ -13,9 +13,10 @@ void InputSystem::OnInput() {
 }
 
 void InputSystem::PlayScript() {
-  if (!script_) return;
+  if (!script_ || !scriptError_.empty()) return;
   const double now = Time::unscaledTime();
-  while (next_ < script_->events.size() && script_->events[next_].time <= now + 1e-9) Apply(script_->events[next_++]);
+  while (scriptError_.empty() && next_ < script_->events.size() && script_->events[next_].time <= now + 1e-9)
+    Apply(script_->events[next_++]);
 }
 
 void InputSystem::Apply(const InputEvent& e) {
@@ -32,8 +33,11 @@ void InputSystem::Apply(const InputEvent& e) {
       break;
     case InputEvent::Kind::Mouse: Input::AddMouseDelta({e.x, e.y}); break;
     case InputEvent::Kind::Click:
-      if (!click_ || !click_(e.name))
-        log::Error("input script line " + std::to_string(e.line) + ": no screen widget named \"" + e.name + "\" to click");
+      if (!click_ || !click_(e.name)) {
+        scriptError_ = "input script line " + std::to_string(e.line) + ": no screen widget named \"" + e.name +
+                       "\" to click (none is shown and enabled by that name now)";
+        log::Error(scriptError_);
+      }
       break;
   }
 }

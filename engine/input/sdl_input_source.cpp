@@ -42,7 +42,8 @@ struct SdlInputSource::Impl {
   std::map<std::string, bool> padButtons;
   bool leftStickSet = false, rightStickSet = false;
   bool textInputOn = false;
-  bool relativeOn = false;
+  bool relativeOn = false;      // what we last asked SDL for
+  bool captureWarned = false;   // the one warning when SDL can't capture
   bool cursorShown = true;
   bool focused = true;
 
@@ -266,10 +267,19 @@ void SdlInputSource::Pump() {
     SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
     d.cursorShown = cursor;
   }
-  const bool relative = relativeWhenHidden_ && !cursor && d.focused;
-  if (relative != d.relativeOn && SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE) == 0 || !relative) d.relativeOn = relative;
+  // Re-asserted every frame: SDL may drop the capture behind our back (another program
+  // grabbing the pointer), and the next frame, typically after a click, takes it back.
+  const bool capture = CapturesMouse(pointerUse_, d.focused);
+  if (SDL_WasInit(SDL_INIT_VIDEO) && (capture != d.relativeOn || capture != (SDL_GetRelativeMouseMode() == SDL_TRUE))) {
+    if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) == 0) {
+      if (capture != d.relativeOn) log::Debug(capture ? "mouse captured for looking around" : "mouse released");
+      d.relativeOn = capture;
+    } else if (capture && !d.captureWarned) {
+      log::Warning(std::string("the mouse can't be captured for looking around: ") + SDL_GetError());
+      d.captureWarned = true;
+    }
   }
+  mouseCaptured_ = capture;
   const bool text = TextEntry::active();
   if (text != d.textInputOn && SDL_WasInit(SDL_INIT_VIDEO)) {
     text ? SDL_StartTextInput() : SDL_StopTextInput();

@@ -1,11 +1,40 @@
 #include "engine/render/screenshot.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/core/log.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 namespace sky {
+
+namespace {
+
+void AppendBytes(void* context, void* data, int size) {
+  auto& out = *static_cast<std::vector<uint8_t>*>(context);
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  out.insert(out.end(), bytes, bytes + size);
+}
+
+// The whole file at once, every step checked: stb's own file writer reports success
+// even when the disk is full.
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+  if (!written) why = std::strerror(errno);
+  const bool closed = std::fclose(f) == 0;
+  if (written && !closed) why = std::strerror(errno);
+  return written && closed;
+}
+
+}  // namespace
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
   size_t expected = static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0) * 4;
@@ -25,8 +54,14 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
       dst[i + 3] = 255;
     }
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
-    log::Error("screenshot '" + path + "' could not be written");
+  std::vector<uint8_t> png;
+  if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, flipped.data(), static_cast<int>(row))) {
+    log::Error("screenshot '" + path + "' could not be encoded");
+    return false;
+  }
+  std::string why;
+  if (!WriteFile(path, png, why)) {
+    log::Error("screenshot '" + path + "' could not be written: " + why);
     return false;
   }
   log::Info("screenshot written: " + path + " (" + std::to_string(width) + "x" + std::to_string(height) + ")");

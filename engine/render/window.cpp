@@ -1,5 +1,6 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -31,6 +32,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
   int w = o.width > 0 ? o.width : 1280, h = o.height > 0 ? o.height : 720;
   if (w != o.width || h != o.height) log::Warning("window size " + std::to_string(o.width) + "x" +
                                                   std::to_string(o.height) + " is not usable; using 1280x720");
+  // A window larger than the display shows nothing more and costs frame-buffer memory.
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0 && (w > display.w || h > display.h)) {
+    const int fw = std::min(w, display.w), fh = std::min(h, display.h);
+    log::Warning("window size " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the display (" +
+                 std::to_string(display.w) + "x" + std::to_string(display.h) + "); using " + std::to_string(fw) + "x" +
+                 std::to_string(fh));
+    w = fw;
+    h = fh;
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

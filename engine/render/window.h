@@ -33,7 +33,8 @@ struct DisplayMode {
 class Window {
  public:
   // Opens the window and makes its GL context current; nullptr (with a log line) when
-  // there is no display or no suitable context.
+  // there is no display or no suitable context. A size larger than the display is
+  // shrunk to fit it, with a warning.
   static std::unique_ptr<Window> Create(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;

@@ -1,5 +1,7 @@
 #include "game/camera/player_camera.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
@@ -25,6 +27,9 @@ constexpr float kSwayDivisor = 5.0f;
 constexpr float kSwaySmoothTime = 0.1f;
 constexpr float kSwaySideLimit = 0.4f;
 constexpr float kSwayUpLimit = 0.2f;
+// A frame's look input past this (a thousand pixels of mouse motion) is a glitch, not a
+// gesture; bounding it keeps the orbit angles and their smoothing finite.
+constexpr float kMaxLookInput = 100.0f;
 // Looking up brings the camera in by the pitch over this many degrees per metre.
 constexpr float kPitchPullIn = 30.0f;
 constexpr float kDistanceSmoothTime = 0.2f;
@@ -90,8 +95,13 @@ void PlayerCamera::LateUpdate() {
 void PlayerCamera::ReadLookInput() {
   const ControlMode mode = CurrentControlMode();
   if (mode != ControlMode::touch && mode != ControlMode::simple) return;
-  const float lookX = Input::GetAxis("Mouse X");
-  const float lookY = Input::GetAxis("Mouse Y");
+  float lookX = Input::GetAxis("Mouse X");
+  float lookY = Input::GetAxis("Mouse Y");
+  // One bad frame of input (infinity, NaN) would leave the camera lost for the rest of
+  // the play: it is dropped.
+  if (!std::isfinite(lookX) || !std::isfinite(lookY)) return;
+  lookX = Clamp(lookX, -kMaxLookInput, kMaxLookInput);
+  lookY = Clamp(lookY, -kMaxLookInput, kMaxLookInput);
   x += lookX * xSpeed * kLookScale;
   y -= lookY * ySpeed * kLookScale;
   if (mode == ControlMode::simple) {

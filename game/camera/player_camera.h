@@ -6,7 +6,8 @@
 // the barrel (GlobalConstant::isFireing) kills the person under the crosshair. While its
 // trigger volume is in water ("water", "pool") it shows an underwater overlay.
 //
-// It stands still while the play is paused or over, or when there is no player.
+// It stands still while the play is paused or over, or when there is no player. Look
+// input that is not finite is ignored, and a frame's look input is bounded.
 // Sits on the main camera object. Main thread only.
 #pragma once
 

@@ -136,6 +136,38 @@ TEST_F(SdlSourceTest, FocusQuitAndFullScreenKeyReachTheApp) {
   EXPECT_EQ(quits, 1);
 }
 
+TEST_F(SdlSourceTest, TheMouseIsCapturedOnlyForMouseLookWithoutAMenuWhileFocused) {
+  struct Case {
+    bool mouseLook, menuShown, focused, captured;
+  } cases[] = {
+      {true, false, true, true},    // walking the city with the keyboard scheme
+      {true, true, true, false},    // a pause, store or objective panel is up
+      {true, false, false, false},  // another window has the focus
+      {false, false, true, false},  // touch scheme, or no player: the pointer clicks
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SdlInputSource::CapturesMouse({c.mouseLook, c.menuShown}, c.focused), c.captured)
+        << c.mouseLook << c.menuShown << c.focused;
+
+  // Through the window's focus events: released on loss, taken back on gain.
+  source_->SetPointerUse({true, false});
+  Frame();
+  EXPECT_TRUE(source_->mouseCaptured());
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(w);
+  Frame();
+  EXPECT_FALSE(source_->mouseCaptured());
+  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Push(w);
+  Frame();
+  EXPECT_TRUE(source_->mouseCaptured());
+  source_->SetPointerUse({true, true});
+  Frame();
+  EXPECT_FALSE(source_->mouseCaptured());
+}
+
 TEST_F(SdlSourceTest, TypedTextGoesToTheFocusedField) {
   SDL_Event t{};
   t.type = SDL_TEXTINPUT;
