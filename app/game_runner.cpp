@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "engine/math/random.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
