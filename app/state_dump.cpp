@@ -14,7 +14,7 @@
 #include "engine/time/time.h"
 #include "game/camera/player_camera.h"
 #include "game/core/game_controller.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::app {
 

@@ -14,7 +14,7 @@
 #include "game/core/control_mode.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 #include "game/screens/game_ui.h"
 #include "game/world/ai_contoller.h"
 

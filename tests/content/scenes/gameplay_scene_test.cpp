@@ -15,10 +15,10 @@
 #include "engine/time/time.h"
 #include "game/camera/vehicle_camera.h"
 #include "game/core/arrow_manager.h"
-#include "game/core/data.h"
+#include "game/base/data.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 #include "game/world/ai_contoller.h"
 
 namespace sky::content {

@@ -18,7 +18,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "game/core/game_control.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::game::test {
 
