@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "content/city/city_plan.h"
 #include "engine/scene/component.h"
