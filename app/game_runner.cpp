@@ -13,12 +13,12 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/touch/touch_controls.h"
 #include "engine/math/random.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_stats.h"
 #include "engine/time/time.h"
+#include "engine/touch/touch_controls.h"
 #include "game/core/game_control.h"
 
 namespace sky::app {

@@ -12,9 +12,9 @@
 #include "engine/scene/scene.h"
 #include "engine/time/frame_stats.h"
 #include "engine/time/time.h"
+#include "game/base/global_constant.h"
 #include "game/camera/player_camera.h"
 #include "game/core/game_controller.h"
-#include "game/base/global_constant.h"
 
 namespace sky::app {
 

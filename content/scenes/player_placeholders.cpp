@@ -19,9 +19,9 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/texture.h"
 #include "engine/ui/widget_factory.h"
+#include "game/base/global_constant.h"
 #include "game/camera/player_camera.h"
 #include "game/core/arrow_manager.h"
-#include "game/base/global_constant.h"
 #include "game/player/fight_controller.h"
 #include "game/player/third_person_user_control.h"
 

@@ -13,14 +13,14 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
-#include "game/camera/vehicle_camera.h"
-#include "game/core/arrow_manager.h"
 #include "game/base/data.h"
-#include "game/core/game_control.h"
-#include "game/core/game_controller.h"
 #include "game/base/global_constant.h"
 #include "game/base/weapon_system.h"
 #include "game/base/weapon_system_manager.h"
+#include "game/camera/vehicle_camera.h"
+#include "game/core/arrow_manager.h"
+#include "game/core/game_control.h"
+#include "game/core/game_controller.h"
 #include "game/world/ai_contoller.h"
 
 namespace sky::content {
