@@ -32,7 +32,8 @@ class WaysControl : public Component {
   float stopDistance = 0;              // not used
   std::array<Ref<Node>, 4> waysConnected;  // the branches' waypoints, taken at start
 
-  // Branch k (1..4) and its mode field, so code can walk the branches in order.
+  // Branch k (1..4) and its mode field, so code can walk the branches in order; any
+  // other k reads branch 1.
   Ref<GameObject>& way(int k);
   int& wayMode(int k);
 };
