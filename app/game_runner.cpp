@@ -18,15 +18,15 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/input/touch_controls.h"
 #include "engine/math/random.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_stats.h"
 #include "engine/time/time.h"
+#include "engine/touch/touch_controls.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 #include "game/player/control_scheme.h"
 
 namespace sky::app {

@@ -2,7 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/time/time.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::app {
 

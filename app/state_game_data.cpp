@@ -5,7 +5,7 @@
 
 #include "app/state_sections.h"
 #include "engine/prefs/preference_store.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::app {
 

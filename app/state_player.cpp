@@ -13,7 +13,7 @@
 #include "engine/motor/third_person_character.h"
 #include "engine/scene/game_object.h"
 #include "game/core/game_controller.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::app {
 

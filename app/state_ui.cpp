@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "app/state_sections.h"
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget_tree.h"

@@ -22,6 +22,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/effects/rotators.h"
+#include "game/world/node.h"
+#include "game/world/traffic_light1.h"
+#include "game/world/ways_control.h"
 
 namespace sky::content::city {
 
@@ -52,8 +55,10 @@ class Builder {
  public:
   Builder(Scene& scene, std::shared_ptr<const CityPlan> plan) : scene_(scene), plan_(*plan), planPtr_(std::move(plan)) {}
 
+  // One batch, so creation and enable hooks see the fields the builder fills.
   CityInfo& Build() {
     RegisterCityLayers();
+    scene_.BeginBatch();
     GameObject& city = scene_.CreateObject("City");
     info_ = &city.AddComponent<CityInfo>();
     info_->plan = planPtr_;
@@ -66,6 +71,7 @@ class Builder {
     Sea();
     Roads();
     Wheel();
+    scene_.EndBatch();
     return *info_;
   }
 
@@ -429,10 +435,14 @@ class Builder {
     env.AddComponent<OceanEnvironment>();
   }
 
+  // The road network as game components: a Node on every waypoint, linked both ways, a
+  // WaysControl on every junction centre with its branches and light phases, and a
+  // TrafficLight1 on every pole with the waypoint it guards and its lamps.
   void Roads() {
     const RoadNetwork& net = plan_.roads;
     GameObject& root = Group("RoadNetwork");
-    info_->waypointObjects.reserve(net.waypoints.size());
+    std::vector<GameObject*> waypoints;
+    waypoints.reserve(net.waypoints.size());
     for (const RoadWaypoint& w : net.waypoints) {
       const std::string name = w.junction >= 0 ? net.junctions[static_cast<size_t>(w.junction)].name : w.name;
       GameObject& o = Object(name, root, w.position);
@@ -440,7 +450,33 @@ class Builder {
         o.setLayer(kWaypointLayer);
         Volume(o, {2.0f, 1.0f, 2.0f});
       }
-      info_->waypointObjects.emplace_back(&o);
+      waypoints.push_back(&o);
+    }
+    auto at = [&](int index) -> GameObject* {
+      return index >= 0 && index < static_cast<int>(waypoints.size()) ? waypoints[static_cast<size_t>(index)] : nullptr;
+    };
+    for (size_t i = 0; i < net.waypoints.size(); ++i) {
+      const RoadWaypoint& w = net.waypoints[i];
+      auto& node = waypoints[i]->AddComponent<game::Node>();
+      node.previousNode = at(w.previous);
+      node.nextNode = at(w.next);
+      node.widthDistance = w.widthDistance;
+      node.parentPath = w.parentPath;
+      node.firistNode = w.name == "1";
+      node.lastNode = w.name == "2";
+    }
+    for (const RoadJunction& j : net.junctions) {
+      auto& ways = waypoints[static_cast<size_t>(j.centre)]->AddComponent<game::WaysControl>();
+      ways.ways = j.ways;
+      for (int k = 1; k <= j.ways && k <= 4; ++k) {
+        ways.way(k) = at(j.branches[static_cast<size_t>(k - 1)]);
+        ways.wayMode(k) = j.branchModes[static_cast<size_t>(k - 1)];
+      }
+      ways.trafficMode.assign(static_cast<size_t>(j.ways), "");
+      ways.trafficNumbers = j.trafficNumbers;
+      ways.TrafficWays = static_cast<int>(j.trafficNumbers.size());
+      ways.TrafficTime = j.trafficTime;
+      ways.TCActive = j.lights;
     }
     GameObject& lights = Group("TrafficLights");
     const Model pole = GetCityModel("traffic_pole"), lens = GetCityModel("lens");
@@ -452,20 +488,24 @@ class Builder {
       Capsule(o, 0.12f, 3.6f);
       const RoadJunction& j = net.junctions[static_cast<size_t>(l.junction)];
       const bool go = !j.trafficNumbers.empty() && (j.trafficNumbers[0] & (1 << l.branch)) != 0;
+      auto& light = o.AddComponent<game::TrafficLight1>();
+      light.currentNode = at(l.waypoint);
       struct LensPlace {
         const char* name;
         float y;
         MaterialHandle material;
         bool on;
+        Ref<GameObject>* lamp;
       };
-      for (const LensPlace& lp : {LensPlace{"redLight", 3.48f, red, !go}, LensPlace{"yellowLight", 3.15f, yellow, false},
-                                  LensPlace{"greenLight", 2.82f, green, go}}) {
+      for (const LensPlace& lp : {LensPlace{"redLight", 3.48f, red, !go, &light.redLight},
+                                  LensPlace{"yellowLight", 3.15f, yellow, false, &light.yellowLight},
+                                  LensPlace{"greenLight", 2.82f, green, go, &light.greenLight}}) {
         GameObject& bulb = scene_.CreateObject(lp.name, &o.transform());
         bulb.transform().setLocalPosition({0, lp.y, 0.17f});
         Draw(bulb, lens, Colour::white(), lp.material);
         bulb.SetActive(lp.on);
+        *lp.lamp = &bulb;
       }
-      info_->trafficLights.emplace_back(&o);
     }
   }
 

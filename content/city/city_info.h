@@ -1,12 +1,12 @@
-// The city of the running scene: its plan and the objects made for its road network and
-// places, published on the "City" object while it exists (the state report, the
-// viewpoints and the traffic read it). Main thread only.
+// The city of the running scene: its plan and the objects made for its places, published
+// on the "City" object while it exists (the state report and the viewpoints read it). The
+// road network lives in the scene as game components (game/world: Node, WaysControl,
+// TrafficLight1), which is where the traffic finds it. Main thread only.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "content/city/city_plan.h"
 #include "engine/scene/component.h"
@@ -24,8 +24,6 @@ class CityInfo : public Component {
   static CityInfo* Current() { return current_; }
 
   std::shared_ptr<const CityPlan> plan;
-  std::vector<Ref<GameObject>> waypointObjects;  // by RoadNetwork waypoint index
-  std::vector<Ref<GameObject>> trafficLights;    // by RoadNetwork light index
   std::map<std::string, Ref<GameObject>> places; // every named place and point, by name
   int navPolygons = 0;                           // polygons of the city's navigation mesh (0: none yet)
   int lampLights = 0;                            // street lamps that really shine

@@ -10,11 +10,14 @@
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "game/base/finder_pool.h"
+#include "game/base/global_constant.h"
+#include "game/base/object_pool_manager.h"
+#include "game/base/weapon_system_manager.h"
 #include "game/camera/vehicle_camera.h"
 #include "game/core/control_mode.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
-#include "game/core/global_constant.h"
 #include "game/screens/game_ui.h"
 #include "game/world/ai_contoller.h"
 
@@ -43,6 +46,12 @@ GameObject& MakeHidden(Scene& scene, const std::string& name, Transform* parent 
 void BuildGameplay(Scene& scene) {
   const city::CityPlan& city = *BuildGameplayDressing(scene).plan;
   BuildSoundBoard(scene);
+  // The shared pool and tag finder, published in WeaponSystem's handles by the manager,
+  // whose creation hook finds them (they are added first).
+  GameObject& weaponSystem = scene.CreateObject("WeaponSystem");
+  weaponSystem.AddComponent<game::ObjectPoolManager>();
+  weaponSystem.AddComponent<game::FinderPool>();
+  weaponSystem.AddComponent<game::WeaponSystemManager>();
   // This scene has no mission objective panel yet, so a play starts with it closed (the
   // orbit camera takes the look input only while no panel is open).
   game::GlobalConstant::isGuidePanel = false;

@@ -11,9 +11,9 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "engine/ui/gui.h"
-#include "game/core/global_constant.h"
-#include "game/core/status_in_game.h"
-#include "game/core/weapon_system.h"
+#include "game/base/global_constant.h"
+#include "game/base/status_in_game.h"
+#include "game/base/weapon_system.h"
 #include "game/player/control_scheme.h"
 
 namespace sky::game {

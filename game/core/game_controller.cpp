@@ -6,9 +6,9 @@
 #include "engine/math/quat.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
+#include "game/base/data.h"
+#include "game/base/global_constant.h"
 #include "game/core/arrow_manager.h"
-#include "game/core/data.h"
-#include "game/core/global_constant.h"
 
 namespace sky::game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 #include "game/screens/game_ui.h"
 
 namespace sky::game {

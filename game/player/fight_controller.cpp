@@ -6,7 +6,7 @@
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 #include "game/player/control_scheme.h"
 #include "game/player/face_camera.h"
 

@@ -10,9 +10,9 @@
 #include "engine/motor/third_person_character.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
+#include "game/base/data.h"
+#include "game/base/global_constant.h"
 #include "game/core/arrow_manager.h"
-#include "game/core/data.h"
-#include "game/core/global_constant.h"
 #include "game/player/control_scheme.h"
 #include "game/player/face_camera.h"
 

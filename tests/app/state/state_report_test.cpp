@@ -12,7 +12,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/widget_factory.h"
 #include "game/core/game_controller.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::test {
 namespace {

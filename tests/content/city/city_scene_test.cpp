@@ -12,6 +12,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "game/world/node.h"
+#include "game/world/traffic_light1.h"
+#include "game/world/ways_control.h"
 
 namespace sky::content::city {
 namespace {
@@ -84,17 +87,57 @@ TEST_F(CityScene, LayersAreNamedAndWaypointsSitOnTheirOwnLayer) {
   EXPECT_FALSE(LayersCollide(kTriggerLayer, kTriggerLayer));
   EXPECT_TRUE(LayersCollide(layers::kDefault, kBuildingLayer));
   EXPECT_TRUE(LayersCollide(layers::kDefault, kTriggerLayer));
-  CityInfo& city = *CityInfo::Current();
-  ASSERT_EQ(city.waypointObjects.size(), plan->roads.waypoints.size());
-  for (size_t i = 0; i < plan->roads.waypoints.size(); ++i) {
-    GameObject* o = city.waypointObjects[i].get();
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->layer() == kWaypointLayer, plan->roads.waypoints[i].spawnPoint) << o->name();
+  const auto nodes = scene.FindObjectsOfType<game::Node>();
+  ASSERT_EQ(nodes.size(), plan->roads.waypoints.size());
+  for (size_t i = 0; i < nodes.size(); ++i)
+    EXPECT_EQ(nodes[i]->gameObject().layer() == kWaypointLayer, plan->roads.waypoints[i].spawnPoint)
+        << nodes[i]->gameObject().name();
+}
+
+// Waypoint i of the plan is the i-th Node made, so links can be checked by position.
+TEST_F(CityScene, TheRoadNetworkIsGameComponentsLinkedAsPlanned) {
+  const RoadNetwork& net = plan->roads;
+  const auto nodes = scene.FindObjectsOfType<game::Node>();
+  ASSERT_EQ(nodes.size(), net.waypoints.size());
+  auto objectOf = [&](int index) -> GameObject* { return index < 0 ? nullptr : &nodes[static_cast<size_t>(index)]->gameObject(); };
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const RoadWaypoint& w = net.waypoints[i];
+    const game::Node& n = *nodes[i];
+    EXPECT_EQ(Distance(n.transform().position(), w.position), 0.0f);
+    EXPECT_EQ(n.previousNode.get(), objectOf(w.previous)) << i;
+    EXPECT_EQ(n.nextNode.get(), objectOf(w.next)) << i;
+    EXPECT_EQ(n.widthDistance, w.widthDistance);
+    EXPECT_EQ(n.parentPath, w.parentPath);
+    EXPECT_EQ(n.firistNode, w.name == "1");
+    EXPECT_EQ(n.lastNode, w.name == "2");
   }
-  ASSERT_EQ(city.trafficLights.size(), plan->roads.lights.size());
-  GameObject* light = city.trafficLights.front().get();
-  ASSERT_NE(light->transform().Find("redLight"), nullptr);
-  ASSERT_NE(light->transform().Find("greenLight"), nullptr);
+  const auto junctions = scene.FindObjectsOfType<game::WaysControl>();
+  ASSERT_EQ(junctions.size(), net.junctions.size());
+  for (size_t k = 0; k < junctions.size(); ++k) {
+    const RoadJunction& j = net.junctions[k];
+    game::WaysControl& ways = *junctions[k];
+    EXPECT_EQ(&ways.gameObject(), objectOf(j.centre));
+    EXPECT_EQ(ways.ways, j.ways);
+    for (int b = 1; b <= 4; ++b)
+      EXPECT_EQ(ways.way(b).get(), b <= j.ways ? objectOf(j.branches[static_cast<size_t>(b - 1)]) : nullptr);
+    EXPECT_EQ(ways.trafficNumbers, j.trafficNumbers);
+    EXPECT_EQ(ways.TrafficWays, static_cast<int>(j.trafficNumbers.size()));
+    EXPECT_EQ(ways.trafficMode.size(), static_cast<size_t>(j.ways));
+    EXPECT_EQ(ways.TCActive, j.lights);
+  }
+  const auto lights = scene.FindObjectsOfType<game::TrafficLight1>();
+  ASSERT_EQ(lights.size(), net.lights.size());
+  ASSERT_FALSE(lights.empty());
+  for (size_t k = 0; k < lights.size(); ++k) {
+    const game::TrafficLight1& l = *lights[k];
+    EXPECT_EQ(l.currentNode.get(), objectOf(net.lights[k].waypoint));
+    ASSERT_TRUE(l.node) << "the guarded waypoint's record is taken when the light is enabled";
+    EXPECT_EQ(&l.node->gameObject(), l.currentNode.get());
+    ASSERT_TRUE(l.redLight && l.yellowLight && l.greenLight);
+    EXPECT_EQ(l.redLight->name(), "redLight");
+    EXPECT_EQ(l.greenLight->name(), "greenLight");
+    EXPECT_EQ(l.redLight->transform().parent(), &l.transform());
+  }
 }
 
 TEST_F(CityScene, TheWheelTurnsAndItsCabinsStayLevel) {

@@ -13,12 +13,14 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "game/base/data.h"
+#include "game/base/global_constant.h"
+#include "game/base/weapon_system.h"
+#include "game/base/weapon_system_manager.h"
 #include "game/camera/vehicle_camera.h"
 #include "game/core/arrow_manager.h"
-#include "game/core/data.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
-#include "game/core/global_constant.h"
 #include "game/world/ai_contoller.h"
 
 namespace sky::content {
@@ -117,6 +119,30 @@ TEST_F(GameplaySceneTest, ReloadingForTheNextMissionSpawnsOnePlayerAtItsPoint) {
   ExpectNear(c->plyr->transform().position(), c->PlayerSpawnPoints.at(2)->transform().position());
   EXPECT_EQ(scene->FindGameObjectsWithTag("Player").size(), 1u);
   EXPECT_EQ(game::GameControl::manager, scene->FindObjectOfType<game::GameControl>());
+}
+
+// The shared pool and tag finder are there for the weapons, and a reloaded scene hands
+// its own to the handles.
+TEST_F(GameplaySceneTest, ThePoolAndTheTagFinderArePublishedForTheWeapons) {
+  Start();
+  EXPECT_EQ(scene->FindObjectsOfType<game::WeaponSystemManager>().size(), 1u);
+  game::ObjectPoolManager* pool = game::WeaponSystem::Pool.get();
+  game::FinderPool* finder = game::WeaponSystem::Finder.get();
+  ASSERT_NE(pool, nullptr);
+  ASSERT_NE(finder, nullptr);
+  EXPECT_EQ(pool, scene->FindObjectOfType<game::ObjectPoolManager>());
+  EXPECT_EQ(finder, scene->FindObjectOfType<game::FinderPool>());
+  // The finder runs in the scene: a tag asked for is collected afresh a frame later.
+  EXPECT_EQ(finder->FindTargetTag("Player"), nullptr);
+  ASSERT_NE(finder->FindTargetTag("Player"), nullptr);
+  scene->Frame(1.0 / 60.0);
+  EXPECT_EQ(finder->FindTargetTag("Player")->liveTargets(), scene->FindGameObjectsWithTag("Player"));
+
+  scene->LoadScene("GamePlay");
+  scene->Frame(1.0 / 60.0);
+  ASSERT_NE(game::WeaponSystem::Pool.get(), nullptr);
+  EXPECT_EQ(game::WeaponSystem::Pool.get(), scene->FindObjectOfType<game::ObjectPoolManager>());
+  EXPECT_EQ(game::WeaponSystem::Finder.get(), scene->FindObjectOfType<game::FinderPool>());
 }
 
 TEST_F(GameplaySceneTest, OutOfRangeSavedValuesFallBackToAValidTemplateAndPoint) {

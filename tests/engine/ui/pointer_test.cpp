@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace sky {

@@ -17,7 +17,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 #include "engine/ui/ui_drawer.h"
 #include "tests/engine/ui/ui_test_support.h"
 #include "tests/engine/ui/xvfb_server.h"

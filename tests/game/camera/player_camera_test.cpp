@@ -13,11 +13,11 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/gui.h"
-#include "game/core/object_pool.h"
-#include "game/core/object_pool_manager.h"
-#include "game/core/status_in_game.h"
-#include "game/core/weapon_system.h"
-#include "game/core/weapon_system_manager.h"
+#include "game/base/object_pool.h"
+#include "game/base/object_pool_manager.h"
+#include "game/base/status_in_game.h"
+#include "game/base/weapon_system.h"
+#include "game/base/weapon_system_manager.h"
 #include "tests/game/player/player_fixture.h"
 
 namespace sky::game::test {

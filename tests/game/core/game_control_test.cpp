@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/base/data.h"
 #include "game/camera/vehicle_camera.h"
-#include "game/core/data.h"
 #include "game/vehicles/bicycle_rider.h"
 #include "game/world/ai_contoller.h"
 #include "tests/game/core/game_fixture.h"

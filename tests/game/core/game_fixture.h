@@ -12,7 +12,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::game::test {
 

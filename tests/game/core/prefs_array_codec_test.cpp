@@ -1,8 +1,8 @@
-#include "game/core/prefs_array_codec.h"
+#include "game/base/prefs_array_codec.h"
 
 #include <gtest/gtest.h>
 
-#include "game/core/base64.h"
+#include "game/base/base64.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace sky::game::test {

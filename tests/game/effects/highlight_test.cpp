@@ -6,6 +6,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/input/touches.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
@@ -24,6 +25,7 @@ class LooksTest : public ::testing::Test {
   LooksTest() : renderer(CreateNullRenderer(1280, 720)), render(renderer.get()) {
     Time::Reset();
     Input::Reset();
+    Touches::Reset();
     scene.AddSystem(&input);
     scene.AddSystem(&render);
     box = renderer->meshes().Add(MakeBox(), "box");
@@ -40,6 +42,7 @@ class LooksTest : public ::testing::Test {
     scene.RemoveSystem(&render);
     scene.RemoveSystem(&input);
     Input::Reset();
+    Touches::Reset();
   }
   GameObject& Box(Vec3 at) {
     GameObject& obj = scene.CreateObject("box");
@@ -48,6 +51,11 @@ class LooksTest : public ::testing::Test {
     return obj;
   }
   void Frame() { scene.Frame(1.0 / 60); }
+  // A frame in which the fingers' events so far have landed (the window source latches them).
+  void FingerFrame() {
+    Touches::BeginFrame();
+    Frame();
+  }
 
   std::unique_ptr<Renderer> renderer;
   RenderSystem render;
@@ -102,6 +110,38 @@ TEST_F(LooksTest, DraggingTheModelTurnsItPressingBesideItDoesNot) {
   Frame();
   Input::AddMouseDelta({100, 0});
   Frame();
+  EXPECT_NEAR(model.transform().eulerAngles().y, 358, 1e-2);
+}
+
+TEST_F(LooksTest, AFingerDraggingTheModelTurnsItOneStartingBesideItDoesNot) {
+  GameObject& model = Box({0, 0, 0});
+  model.AddComponent<RotaeObject>();
+  Frame();
+  Frame();  // the camera has drawn a frame
+
+  // A finger that lands beside the model and slides across it turns nothing.
+  Touches::FingerDown(1, {40, 40});
+  FingerFrame();
+  Touches::FingerMove(1, {640, 360});
+  FingerFrame();
+  Touches::FingerMove(1, {740, 360});
+  FingerFrame();
+  EXPECT_NEAR(model.transform().eulerAngles().y, 0, 1e-3);
+
+  // One that lands on it and moves 100 pixels right turns it as the mouse would: 2 degrees.
+  Touches::FingerDown(0, {640, 360});
+  FingerFrame();
+  Touches::FingerMove(0, {740, 360});
+  FingerFrame();
+  EXPECT_NEAR(model.transform().eulerAngles().y, 358, 1e-2);
+  FingerFrame();  // resting: no motion, no turn
+  EXPECT_NEAR(model.transform().eulerAngles().y, 358, 1e-2);
+
+  // Lifted, the model stays put however the other finger moves.
+  Touches::FingerUp(0, {740, 360});
+  FingerFrame();
+  Touches::FingerMove(1, {900, 360});
+  FingerFrame();
   EXPECT_NEAR(model.transform().eulerAngles().y, 358, 1e-2);
 }
 

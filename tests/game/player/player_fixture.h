@@ -17,8 +17,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "game/base/global_constant.h"
 #include "game/core/game_control.h"
-#include "game/core/global_constant.h"
 
 namespace sky::game::test {
 

@@ -9,7 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/motor/third_person_character.h"
-#include "game/core/data.h"
+#include "game/base/data.h"
 #include "tests/game/player/player_fixture.h"
 
 namespace sky::game::test {

@@ -3,9 +3,9 @@
 // objects drop out.
 #include <gtest/gtest.h>
 
-#include "game/core/finder_pool.h"
-#include "game/core/object_pool_manager.h"
-#include "game/core/weapon_system_manager.h"
+#include "game/base/finder_pool.h"
+#include "game/base/object_pool_manager.h"
+#include "game/base/weapon_system_manager.h"
 #include "pool_fixture.h"
 
 namespace sky::game::test {

@@ -8,9 +8,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/trail_component.h"
-#include "game/core/object_pool.h"
-#include "game/core/object_pool_manager.h"
-#include "game/core/weapon_system_manager.h"
+#include "game/base/object_pool.h"
+#include "game/base/object_pool_manager.h"
+#include "game/base/weapon_system_manager.h"
 #include "pool_fixture.h"
 
 namespace sky::game::test {

@@ -9,7 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
 #include "engine/time/time.h"
-#include "game/core/weapon_system.h"
+#include "game/base/weapon_system.h"
 
 namespace sky::game::test {
 

@@ -3,9 +3,9 @@
 
 #include "engine/core/application.h"
 #include "engine/input/touches.h"
+#include "game/base/my_utility.h"
 #include "game/core/application_manager.h"
 #include "game/core/look_at_head.h"
-#include "game/core/my_utility.h"
 #include "pool_fixture.h"
 
 namespace sky::game::test {

@@ -1,4 +1,4 @@
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::game {
 

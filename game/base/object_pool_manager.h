@@ -14,7 +14,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/template.h"
-#include "game/core/object_pool.h"
+#include "game/base/object_pool.h"
 
 namespace sky::game {
 

@@ -1,4 +1,4 @@
-#include "game/core/base64.h"
+#include "game/base/base64.h"
 
 namespace sky::game::base64 {
 

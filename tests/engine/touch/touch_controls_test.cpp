@@ -5,10 +5,10 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
-#include "engine/input/touch_controls.h"
 #include "engine/input/touches.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "engine/touch/touch_controls.h"
 #include "engine/ui/ui_screen.h"
 #include "engine/ui/ui_system.h"
 

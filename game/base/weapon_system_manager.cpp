@@ -1,7 +1,7 @@
-#include "game/core/weapon_system_manager.h"
+#include "game/base/weapon_system_manager.h"
 
 #include "engine/scene/scene.h"
-#include "game/core/weapon_system.h"
+#include "game/base/weapon_system.h"
 
 namespace sky::game {
 

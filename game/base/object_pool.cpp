@@ -1,4 +1,4 @@
-#include "game/core/object_pool.h"
+#include "game/base/object_pool.h"
 
 #include <cstddef>
 #include <string>

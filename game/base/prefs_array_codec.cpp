@@ -1,8 +1,8 @@
-#include "game/core/prefs_array_codec.h"
+#include "game/base/prefs_array_codec.h"
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
-#include "game/core/base64.h"
+#include "game/base/base64.h"
 
 namespace sky::game {
 

@@ -1,4 +1,4 @@
-#include "game/core/target_collector.h"
+#include "game/base/target_collector.h"
 
 #include "engine/scene/scene.h"
 

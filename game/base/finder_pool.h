@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/scene/component.h"
-#include "game/core/target_collector.h"
+#include "game/base/target_collector.h"
 
 namespace sky::game {
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/scene/ref.h"
-#include "game/core/finder_pool.h"
-#include "game/core/object_pool_manager.h"
+#include "game/base/finder_pool.h"
+#include "game/base/object_pool_manager.h"
 
 namespace sky::game {
 

@@ -1,7 +1,7 @@
-#include "game/core/data.h"
+#include "game/base/data.h"
 
 #include "engine/prefs/preference_store.h"
-#include "game/core/prefs_array_codec.h"
+#include "game/base/prefs_array_codec.h"
 
 namespace sky::game {
 

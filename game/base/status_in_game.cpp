@@ -1,6 +1,6 @@
-#include "game/core/status_in_game.h"
+#include "game/base/status_in_game.h"
 
-#include "game/core/global_constant.h"
+#include "game/base/global_constant.h"
 
 namespace sky::game {
 

@@ -1,4 +1,4 @@
-#include "game/core/my_utility.h"
+#include "game/base/my_utility.h"
 
 #include "engine/input/touches.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/object_pool_manager.h"
+#include "game/base/object_pool_manager.h"
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"

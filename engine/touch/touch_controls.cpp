@@ -1,4 +1,4 @@
-#include "engine/input/touch_controls.h"
+#include "engine/touch/touch_controls.h"
 
 #include "engine/input/input.h"
 #include "engine/input/touches.h"

@@ -1,4 +1,4 @@
-#include "game/core/finder_pool.h"
+#include "game/base/finder_pool.h"
 
 #include <algorithm>
 

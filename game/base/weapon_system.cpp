@@ -1,4 +1,4 @@
-#include "game/core/weapon_system.h"
+#include "game/base/weapon_system.h"
 
 namespace sky::game {
 
