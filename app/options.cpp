@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/prefs/preference_store.h"
+
 namespace sky::app {
 
 namespace {
@@ -66,6 +68,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         auto v = value("--data-dir");
         if (!v) return std::nullopt;
         o.dataDir = *v;
+        error = DataDirArgumentProblem(o.dataDir);
+        if (!error.empty()) return std::nullopt;
       } else {
         o.prefsArgs.push_back(args[i]);
       }
@@ -111,6 +115,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(a);
       if (!v) return std::nullopt;
       (a == "--input" ? o.inputFile : a == "--state" ? o.stateFile : a == "--screenshot" ? o.screenshotFile : o.dataDir) = *v;
+      if (a == "--data-dir") error = DataDirArgumentProblem(o.dataDir);
+      if (!error.empty()) return std::nullopt;
     } else if (a == "--controls") {
       auto v = value(a);
       if (!v) return std::nullopt;

@@ -75,7 +75,7 @@ TEST(PrefsCommandTest, SessionOfCommands) {
       {{"list", "extra"}, 2, "", "usage:"},
       {{"get"}, 2, "", "usage:"},
       {{"get", "a", "b"}, 2, "", "usage:"},
-      {{"set", "mission", "int"}, 2, "", "usage:"},
+      {{"set", "mission"}, 2, "", "usage:"},
       {{"set", "mission", "int", "1", "2"}, 2, "", "usage:"},
       {{"delete"}, 2, "", "usage:"},
   };
@@ -116,7 +116,7 @@ TEST(PrefsCommandTest, UnopenableStoreIsAnErrorNotASilentSuccess) {
   sky::test::LogCapture log;
   std::ostringstream out, err;
   EXPECT_EQ(RunPrefsCommand({"set", "coins", "int", "1"}, blocker, out, err), 1);
-  EXPECT_NE(err.str().find("cannot open"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("cannot write the preference store"), std::string::npos) << err.str();
 }
 
 }  // namespace
