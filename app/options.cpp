@@ -27,7 +27,7 @@ const char* UsageText() {
          "               [--state FILE] [--screenshot FILE] [--data-dir DIR] [--controls keyboard|touch]\n"
          "               [--seed N] [--size WxH] [--fullscreen] [--quality 0|1|2] [--stats]\n"
          "               [--log-level debug|info|warning|error] [--view NAME]\n"
-         "       skyline prefs list|get KEY|set KEY TYPE VALUE|delete KEY [--data-dir DIR]\n"
+         "       skyline prefs list|get KEY|set KEY [TYPE] VALUE|delete KEY [--data-dir DIR]\n"
          "       skyline --help | --version\n"
          "\n"
          "  --scene NAME      start in that scene (GamePlay, ...)\n"
