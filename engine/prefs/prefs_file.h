@@ -36,8 +36,9 @@ std::string NotRegularFile(const std::string& path);
 // in WAL mode. `path` must have passed NotRegularFile.
 OpenResult OpenChecked(const std::string& path);
 
-// Reads the existing store at `path` without writing anything beside it (a read-only file
-// or folder) into a fresh in-memory database, which is returned as `db`.
+// Reads the existing store at `path` through a read-only connection (the file is never
+// changed; SQLite may make its shared-memory index beside it if the folder allows) into a
+// fresh in-memory database, which is returned as `db`.
 OpenResult OpenCopyInMemory(const std::string& path);
 
 // Opens a fresh in-memory database with the table in place; null on failure.

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "engine/prefs/preference_store.h"
@@ -15,7 +13,6 @@
 namespace sky {
 namespace {
 
-namespace fs = std::filesystem;
 using test::FilesStartingWith;
 using test::LogCapture;
 using test::ReadBytes;
