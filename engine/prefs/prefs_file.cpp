@@ -294,7 +294,8 @@ std::string MoveAside(const std::string& path, const std::string& label, std::st
     target = base + "-" + std::to_string(n);
   }
   std::error_code ec;
-  fs::rename(path, target, ec);
+  // A stray -wal or -shm may be all there is of the set.
+  if (Exists(path)) fs::rename(path, target, ec);
   if (ec) {
     *error = "cannot rename " + path + " to " + target + ": " + ec.message();
     return {};

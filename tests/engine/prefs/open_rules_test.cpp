@@ -66,6 +66,9 @@ TEST(PreferenceOpenRulesTest, DamageOfEveryKindIsMovedAsideOnceAndAFreshStoreSta
          fs::remove(dir.File("prefs.sqlite-shm"));
          ASSERT_EQ(mkfifo(dir.File("prefs.sqlite-shm").c_str(), 0644), 0);
        }},
+      {"a stray -wal directory and no store", [](const ScratchDir& dir) {
+         fs::create_directory(dir.File("prefs.sqlite-wal"));
+       }},
       {"a FIFO at the path", [](const ScratchDir& dir) {
          ASSERT_EQ(mkfifo(dir.File("prefs.sqlite").c_str(), 0644), 0);
        }},
@@ -88,16 +91,18 @@ TEST(PreferenceOpenRulesTest, DamageOfEveryKindIsMovedAsideOnceAndAFreshStoreSta
       EXPECT_TRUE(store.SetInt("coins", 9));
     }
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.File("prefs.sqlite"))));
-    const auto aside = FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-");
-    ASSERT_EQ(aside.size(), 1u);
+    const auto aside = FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-", true);
+    ASSERT_GE(aside.size(), 1u);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("error: ", 0), 0u) << log.lines()[0];
-    EXPECT_NE(log.lines()[0].find(aside[0]), std::string::npos) << log.lines()[0];
+    std::string mainName = aside[0];  // what the log names, even when only a -wal was there
+    if (test::EndsWith(mainName, "-wal") || test::EndsWith(mainName, "-shm")) mainName.resize(mainName.size() - 4);
+    EXPECT_NE(log.lines()[0].find(mainName + " "), std::string::npos) << log.lines()[0];
 
     PreferenceStore again;  // the fresh store passes: nothing more is moved
     ASSERT_TRUE(again.Open(dir.path()));
     EXPECT_EQ(again.GetInt("coins"), 9);
-    EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-").size(), 1u);
+    EXPECT_EQ(FilesStartingWith(dir.path(), "prefs.sqlite.corrupt-", true), aside);
     EXPECT_EQ(log.lines().size(), 1u);
     if (fs::exists(dir.File("elsewhere"))) {  // the link was moved, not what it points at
       PreferenceStore target;
