@@ -294,20 +294,22 @@ std::string MoveAside(const std::string& path, const std::string& label, std::st
     target = base + "-" + std::to_string(n);
   }
   std::error_code ec;
-  // A stray -wal or -shm may be all there is of the set.
-  if (Exists(path)) fs::rename(path, target, ec);
-  if (ec) {
-    *error = "cannot rename " + path + " to " + target + ": " + ec.message();
-    return {};
-  }
-  // A stale log left beside a fresh file would be replayed into it, so it must go too.
+  // The log files go first: a stale log left beside a fresh file would be replayed into it,
+  // so a process killed half-way must leave the damaged main file, which the next opener
+  // judges again, rather than its log.
   for (const char* suffix : {"-wal", "-shm"}) {
     if (!Exists(path + suffix)) continue;
     fs::rename(path + suffix, target + suffix, ec);
     if (ec) {
-      *error = "moved " + path + " to " + target + " but cannot rename its " + suffix + " file: " + ec.message();
+      *error = "cannot rename " + path + suffix + " to " + target + suffix + ": " + ec.message();
       return {};
     }
+  }
+  // A stray -wal or -shm may be all there was of the set.
+  if (Exists(path)) fs::rename(path, target, ec);
+  if (ec) {
+    *error = "moved the log files aside but cannot rename " + path + " to " + target + ": " + ec.message();
+    return {};
   }
   return target;
 }
