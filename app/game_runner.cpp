@@ -96,7 +96,8 @@ int RunGame(const Options& o) {
   Input::Reset();
 
   const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-  PreferenceStore::Instance().Open(dataDir);
+  if (!PreferenceStore::Instance().Open(dataDir))
+    log::Warning("Progress cannot be saved this run: " + PreferenceStore::Instance().saveProblem());
 
   InputSystem input;
   if (!o.inputFile.empty()) {

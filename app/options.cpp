@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/prefs/preference_store.h"
+
 namespace sky::app {
 
 namespace {
@@ -27,7 +29,7 @@ const char* UsageText() {
          "               [--seed N] [--size WxH] [--fullscreen] [--quality 0|1|2] [--stats]\n"
          "               [--log-level debug|info|warning|error] [--view NAME]\n"
          "               [--start-at PLACE]\n"
-         "       skyline prefs list|get KEY|set KEY TYPE VALUE|delete KEY [--data-dir DIR]\n"
+         "       skyline prefs list|get KEY|set KEY [TYPE] VALUE|delete KEY [--data-dir DIR]\n"
          "       skyline --help | --version\n"
          "\n"
          "  --scene NAME      start in that scene (GamePlay, ...)\n"
@@ -70,6 +72,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         auto v = value("--data-dir");
         if (!v) return std::nullopt;
         o.dataDir = *v;
+        error = DataDirArgumentProblem(o.dataDir);
+        if (!error.empty()) return std::nullopt;
       } else {
         o.prefsArgs.push_back(args[i]);
       }
@@ -115,6 +119,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto v = value(a);
       if (!v) return std::nullopt;
       (a == "--input" ? o.inputFile : a == "--state" ? o.stateFile : a == "--screenshot" ? o.screenshotFile : o.dataDir) = *v;
+      if (a == "--data-dir") error = DataDirArgumentProblem(o.dataDir);
+      if (!error.empty()) return std::nullopt;
     } else if (a == "--controls") {
       auto v = value(a);
       if (!v) return std::nullopt;

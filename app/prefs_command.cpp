@@ -16,13 +16,13 @@ using sky::PreferenceStore;
 using sky::PreferenceType;
 
 constexpr int kOk = 0;
-constexpr int kNotFound = 1;  // also: the store's file could not be opened
+constexpr int kNotFound = 1;  // also: the store could not be opened, or a change was not kept
 constexpr int kUsage = 2;     // also: a value that does not fit its type
 
 const char* const kUsageText =
     "usage: skyline prefs list\n"
     "       skyline prefs get KEY\n"
-    "       skyline prefs set KEY int|float|string VALUE\n"
+    "       skyline prefs set KEY [int|float|string] VALUE\n"
     "       skyline prefs delete KEY\n"
     "       (add --data-dir DIR to use another data folder)\n";
 
@@ -147,13 +147,40 @@ SetRequest ParseSet(const std::string& key, const std::string& typeName, const s
   return request;
 }
 
+// The type of `set KEY VALUE`: the stored key's own, else the first that reads the whole
+// text: a whole number, then a finite float, else a string.
+std::string TypeFor(const PreferenceStore& store, const std::string& key, const std::string& text) {
+  for (const PreferenceEntry& entry : store.Entries()) {
+    if (entry.key == key) return sky::PreferenceTypeName(entry.type);
+  }
+  if (ParseInt(text)) return "int";
+  if (ParseFloat(text)) return "float";
+  return "string";
+}
+
+bool Store(PreferenceStore& store, const PreferenceEntry& entry) {
+  switch (entry.type) {
+    case PreferenceType::Int: return store.SetInt(entry.key, entry.intValue);
+    case PreferenceType::Float: return store.SetFloat(entry.key, entry.floatValue);
+    case PreferenceType::String: return store.SetString(entry.key, entry.stringValue);
+  }
+  return false;
+}
+
+int NotKept(const PreferenceStore& store, const std::string& key, std::ostream& err) {
+  err << "skyline prefs: " << JsonQuote(key) << " was not stored: " << store.saveProblem() << "\n";
+  return kNotFound;
+}
+
 // Opens the store for a command. Reading an absent store must not create one, so `list`
-// and `get` on a fresh machine see an empty in-memory store instead.
+// and `get` on a fresh machine see an empty in-memory store instead. A change needs a
+// store that can be written.
 bool OpenStore(PreferenceStore& store, const std::string& dataDir, bool writes, std::ostream& err) {
   std::error_code ec;
   if (!writes && !std::filesystem::exists(std::filesystem::path(dataDir) / "prefs.sqlite", ec)) return true;
-  if (store.Open(dataDir)) return true;
-  err << "skyline prefs: cannot open the preference store in " << JsonQuote(dataDir) << "\n";
+  if (store.Open(dataDir) || (!writes && store.backedByFile())) return true;
+  err << "skyline prefs: cannot " << (writes ? "write" : "read") << " the preference store in " << JsonQuote(dataDir)
+      << ": " << store.saveProblem() << "\n";
   return false;
 }
 
@@ -197,28 +224,30 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
     return kNotFound;
   }
 
-  if (verb == "set" && count == 4) {
-    const SetRequest request = ParseSet(args[1], args[2], args[3]);
+  if (verb == "set" && (count == 3 || count == 4)) {
+    PreferenceStore store;
+    const std::string& text = args[count - 1];
+    if (count == 4) {
+      // Refuse a malformed value before the store is even opened (or created).
+      const SetRequest request = ParseSet(args[1], args[2], text);
+      if (!request.refusal.empty()) {
+        err << "skyline prefs: " << request.refusal << "\n";
+        return kUsage;
+      }
+    }
+    if (!OpenStore(store, dataDir, true, err)) return kNotFound;
+    const SetRequest request = ParseSet(args[1], count == 4 ? args[2] : TypeFor(store, args[1], text), text);
     if (!request.refusal.empty()) {
       err << "skyline prefs: " << request.refusal << "\n";
       return kUsage;
     }
-    PreferenceStore store;
-    if (!OpenStore(store, dataDir, true, err)) return kNotFound;
-    const PreferenceEntry& entry = request.entry;
-    switch (entry.type) {
-      case PreferenceType::Int: store.SetInt(entry.key, entry.intValue); break;
-      case PreferenceType::Float: store.SetFloat(entry.key, entry.floatValue); break;
-      case PreferenceType::String: store.SetString(entry.key, entry.stringValue); break;
-    }
-    return kOk;
+    return Store(store, request.entry) ? kOk : NotKept(store, args[1], err);
   }
 
   if (verb == "delete" && count == 2) {
     PreferenceStore store;
     if (!OpenStore(store, dataDir, true, err)) return kNotFound;
-    store.DeleteKey(args[1]);
-    return kOk;
+    return store.DeleteKey(args[1]) ? kOk : NotKept(store, args[1], err);
   }
 
   return Usage(err);

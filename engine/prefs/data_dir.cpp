@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,16 @@ std::string DefaultDataDir() {
   if (home.empty()) home = HomeFromPasswordDatabase();
   if (home.empty()) return {};
   return home + "/.local/share/skyline";
+}
+
+std::string DataDirArgumentProblem(const std::string& dir) {
+  if (dir.empty()) return "--data-dir needs the name of a folder, not an empty one";
+  std::error_code ec;
+  const auto status = std::filesystem::status(dir, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    return "--data-dir \"" + dir + "\" is not a folder";
+  }
+  return {};
 }
 
 }  // namespace sky

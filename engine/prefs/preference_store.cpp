@@ -1,6 +1,7 @@
 #include "engine/prefs/preference_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_file.h"
+#include "engine/prefs/store_lock.h"
 
 // Durability: the file runs in WAL journal mode with synchronous=NORMAL, and every set or
 // delete is its own autocommit transaction. A commit is written into the -wal file before
@@ -28,6 +30,10 @@ namespace sky {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How long an opening waits for another process that is opening the store (it holds the
+// lock only while it checks the file, normally milliseconds).
+constexpr double kLockTimeoutSeconds = 10.0;
 
 constexpr int kIntCode = 0;
 constexpr int kFloatCode = 1;
@@ -148,7 +154,7 @@ PreferenceStore& PreferenceStore::Instance() {
   return store;
 }
 
-PreferenceStore::PreferenceStore() { OpenInMemory(); }
+PreferenceStore::PreferenceStore() { OpenInMemory("no data folder has been opened"); }
 
 PreferenceStore::~PreferenceStore() { Close(); }
 
@@ -156,7 +162,11 @@ void PreferenceStore::Close() {
   statements_.reset();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  lock_.reset();  // after the database: our shared hold lasts while the file is open
   path_.clear();
+  onDisk_ = false;
+  backedByFile_ = false;
+  writable_ = false;
 }
 
 bool PreferenceStore::Adopt(sqlite3* db, std::string* error) {
@@ -174,8 +184,9 @@ bool PreferenceStore::Adopt(sqlite3* db, std::string* error) {
   return true;
 }
 
-void PreferenceStore::OpenInMemory() {
+void PreferenceStore::OpenInMemory(const std::string& problem) {
   Close();
+  saveProblem_ = problem;
   std::string error;
   sqlite3* db = prefs_file::OpenMemory(&error);
   if (db && Adopt(db, &error)) return;
@@ -185,8 +196,7 @@ void PreferenceStore::OpenInMemory() {
 bool PreferenceStore::Open(const std::string& dataDir) {
   Close();
   if (dataDir.empty()) {
-    log::Error("Preferences: no data folder given; using an in-memory store, nothing will be kept");
-    OpenInMemory();
+    OpenInMemory("no data folder was given");
     return false;
   }
   std::error_code ec;
@@ -195,35 +205,96 @@ bool PreferenceStore::Open(const std::string& dataDir) {
   std::error_code absoluteError;
   const fs::path folder = fs::absolute(dataDir, absoluteError);
   if (absoluteError || !fs::is_directory(folder)) {
-    log::Error("Preferences: cannot create the data folder " + dataDir + (ec ? ": " + ec.message() : "") +
-               "; using an in-memory store, nothing will be kept");
-    OpenInMemory();
+    OpenInMemory("cannot use the data folder " + dataDir + (ec ? ": " + ec.message() : ": not a folder"));
     return false;
   }
   const std::string file = (folder / "prefs.sqlite").string();
+  auto lock = std::make_unique<prefs_file::StoreLock>();
+  lock->Acquire(file + ".lock", kLockTimeoutSeconds);
+  const bool ok = OpenFile(file, *lock);
+  if (lock->hold() == prefs_file::StoreLock::Hold::Exclusive) lock->Downgrade();
+  if (onDisk_) lock_ = std::move(lock);
+  return ok;
+}
 
-  prefs_file::OpenResult opened = prefs_file::OpenChecked(file);
-  if (opened.outcome == prefs_file::OpenOutcome::Damaged) {
-    std::string moveError;
-    const std::string aside = prefs_file::MoveAside(file, &moveError);
-    if (aside.empty()) {
-      log::Error("Preferences: " + file + " is damaged (" + opened.error + ") and could not be moved aside (" +
-                 moveError + "); using an in-memory store, nothing will be kept");
-      OpenInMemory();
+bool PreferenceStore::OpenFile(const std::string& file, const prefs_file::StoreLock& lock) {
+  const std::string folder = fs::path(file).parent_path().string();
+  const bool exists = fs::exists(fs::symlink_status(file));
+  // A folder or file we may not write: read what is there into memory, touch nothing.
+  if (access(folder.c_str(), W_OK | X_OK) != 0 || (exists && access(file.c_str(), W_OK) != 0)) {
+    const std::string why = (exists && access(folder.c_str(), W_OK | X_OK) == 0 ? file : "the data folder " + folder) +
+                            " is read-only";
+    return ReadCopy(file, why);
+  }
+
+  // What is at the path decides the verdict once, under the lock: damage is moved aside
+  // only by a process that holds the lock alone, so it cannot be a store someone else is
+  // using, and two processes opening a damaged store at once agree on one fresh store.
+  const bool alone = lock.hold() == prefs_file::StoreLock::Hold::Exclusive;
+  if (lock.hold() == prefs_file::StoreLock::Hold::None) {
+    return ReadCopy(file, "cannot take the store's lock: " + lock.problem());
+  }
+  prefs_file::OpenResult opened;
+  opened.error = prefs_file::NotRegularFile(file);
+  opened.outcome = opened.error.empty() ? prefs_file::OpenOutcome::Ok : prefs_file::OpenOutcome::Damaged;
+  if (opened.outcome == prefs_file::OpenOutcome::Ok) opened = prefs_file::OpenChecked(file);
+  const bool damaged = opened.outcome == prefs_file::OpenOutcome::Damaged;
+  if (damaged || opened.outcome == prefs_file::OpenOutcome::Foreign) {
+    const std::string what = file + (damaged ? " is damaged (" : " is not our store but ") + opened.error +
+                             (damaged ? ")" : "");
+    if (!alone) {
+      OpenInMemory(what + " and another process has it open, so it was left alone");
       return false;
     }
-    log::Error("Preferences: " + file + " is damaged (" + opened.error + "); moved it aside to " + aside +
-               " and started a fresh empty store");
+    std::string moveError;
+    const std::string aside = prefs_file::MoveAside(file, damaged ? "corrupt" : "foreign", &moveError);
+    if (aside.empty()) {
+      OpenInMemory(what + " and could not be moved aside (" + moveError + ")");
+      return false;
+    }
+    log::Error("Preferences: " + what + "; moved it aside to " + aside + " and started a fresh empty store");
     opened = prefs_file::OpenChecked(file);
   }
   std::string error = opened.error;
-  if (opened.outcome == prefs_file::OpenOutcome::Ok && Adopt(opened.db, &error)) {
-    path_ = file;
-    log::Debug("Preferences: using " + file);
-    return true;
+  if (opened.outcome != prefs_file::OpenOutcome::Ok || !Adopt(opened.db, &error)) {
+    return ReadCopy(file, "cannot open " + file + " (" + error + ")");
   }
-  log::Error("Preferences: cannot open " + file + " (" + error + "); using an in-memory store, nothing will be kept");
-  OpenInMemory();
+  path_ = file;
+  onDisk_ = true;
+  backedByFile_ = true;
+  writable_ = opened.writable;
+  saveProblem_ = writable_ ? "" : "cannot write " + file + " (" + opened.writeProblem + ")";
+  log::Debug("Preferences: using " + file);
+  return writable_;
+}
+
+bool PreferenceStore::ReadCopy(const std::string& file, const std::string& why) {
+  if (!fs::is_regular_file(fs::symlink_status(file)) || !prefs_file::NotRegularFile(file).empty()) {
+    OpenInMemory(why);
+    return false;
+  }
+  prefs_file::OpenResult copy = prefs_file::OpenCopyInMemory(file);
+  std::string error = copy.error;
+  if (copy.outcome == prefs_file::OpenOutcome::Ok && Adopt(copy.db, &error)) {
+    saveProblem_ = why;
+    backedByFile_ = true;
+    return false;
+  }
+  OpenInMemory(why + ", and " + file + " could not be read (" + error + ")");
+  return false;
+}
+
+bool PreferenceStore::Wrote(int rc, const std::string& what) {
+  if (rc == SQLITE_DONE) {
+    if (onDisk_ && !writable_) log::Info("Preferences: " + path_ + " can be written again");
+    writable_ = onDisk_;
+    if (writable_) saveProblem_.clear();
+    return writable_;
+  }
+  const std::string problem = "cannot " + what + ": " + sqlite3_errmsg(db_);
+  if (writable_ || !onDisk_) log::Error("Preferences: " + problem);
+  writable_ = false;
+  saveProblem_ = problem;
   return false;
 }
 
@@ -263,19 +334,17 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
   return defaultValue;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int32_t value) {
-  if (!statements_) return;
+bool PreferenceStore::SetInt(const std::string& key, int32_t value) {
+  if (!statements_) return false;
   StatementUse use(statements_->set);
   BindText(statements_->set, 1, key);
   sqlite3_bind_int(statements_->set, 2, CodeOf(PreferenceType::Int));
   sqlite3_bind_int64(statements_->set, 3, value);
-  if (sqlite3_step(statements_->set) != SQLITE_DONE) {
-    log::Error("Preferences: cannot store \"" + key + "\": " + sqlite3_errmsg(db_));
-  }
+  return Wrote(sqlite3_step(statements_->set), "store \"" + key + "\"");
 }
 
-void PreferenceStore::SetFloat(const std::string& key, float value) {
-  if (!statements_) return;
+bool PreferenceStore::SetFloat(const std::string& key, float value) {
+  if (!statements_) return false;
   StatementUse use(statements_->set);
   BindText(statements_->set, 1, key);
   sqlite3_bind_int(statements_->set, 2, CodeOf(PreferenceType::Float));
@@ -284,20 +353,16 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
   } else {
     sqlite3_bind_double(statements_->set, 3, static_cast<double>(value));
   }
-  if (sqlite3_step(statements_->set) != SQLITE_DONE) {
-    log::Error("Preferences: cannot store \"" + key + "\": " + sqlite3_errmsg(db_));
-  }
+  return Wrote(sqlite3_step(statements_->set), "store \"" + key + "\"");
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  if (!statements_) return;
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  if (!statements_) return false;
   StatementUse use(statements_->set);
   BindText(statements_->set, 1, key);
   sqlite3_bind_int(statements_->set, 2, CodeOf(PreferenceType::String));
   BindText(statements_->set, 3, value);
-  if (sqlite3_step(statements_->set) != SQLITE_DONE) {
-    log::Error("Preferences: cannot store \"" + key + "\": " + sqlite3_errmsg(db_));
-  }
+  return Wrote(sqlite3_step(statements_->set), "store \"" + key + "\"");
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const {
@@ -307,25 +372,21 @@ bool PreferenceStore::HasKey(const std::string& key) const {
   return sqlite3_step(statements_->has) == SQLITE_ROW;
 }
 
-void PreferenceStore::DeleteKey(const std::string& key) {
-  if (!statements_) return;
+bool PreferenceStore::DeleteKey(const std::string& key) {
+  if (!statements_) return false;
   StatementUse use(statements_->remove);
   BindText(statements_->remove, 1, key);
-  if (sqlite3_step(statements_->remove) != SQLITE_DONE) {
-    log::Error("Preferences: cannot delete \"" + key + "\": " + sqlite3_errmsg(db_));
-  }
+  return Wrote(sqlite3_step(statements_->remove), "delete \"" + key + "\"");
 }
 
-void PreferenceStore::DeleteAll() {
-  if (!statements_) return;
+bool PreferenceStore::DeleteAll() {
+  if (!statements_) return false;
   StatementUse use(statements_->clear);
-  if (sqlite3_step(statements_->clear) != SQLITE_DONE) {
-    log::Error(std::string("Preferences: cannot delete all keys: ") + sqlite3_errmsg(db_));
-  }
+  return Wrote(sqlite3_step(statements_->clear), "delete all keys");
 }
 
 void PreferenceStore::Save() {
-  if (!db_ || path_.empty()) return;
+  if (!db_ || !onDisk_ || !writable_) return;
   const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     log::Warning("Preferences: could not write everything into " + path_ + " yet (" + sqlite3_errmsg(db_) +

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "engine/prefs/preference_store.h"
@@ -15,44 +13,17 @@
 namespace sky {
 namespace {
 
-namespace fs = std::filesystem;
+using test::FilesStartingWith;
 using test::LogCapture;
+using test::ReadBytes;
 using test::ScratchDir;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test::WriteBytes;
 
 std::string RandomBytes(size_t count, uint32_t seed) {
   std::mt19937 random(seed);
   std::string bytes(count, '\0');
   for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
   return bytes;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Files in `dir` whose names start with `prefix` (with their -wal and -shm companions only
-// if `companions`), sorted.
-std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix,
-                                           bool companions = false) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
-    if (!companions && (EndsWith(name, "-wal") || EndsWith(name, "-shm"))) continue;
-    found.push_back(entry.path().string());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
 }
 
 // Opens the store in `dir` over a damaged prefs.sqlite holding `bytes` and checks the whole

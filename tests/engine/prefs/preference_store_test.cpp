@@ -195,26 +195,6 @@ TEST(PreferenceStoreFileTest, SaveWritesEverythingIntoTheMainFile) {
   EXPECT_EQ(copy.GetString("UserName"), "Ann");
 }
 
-TEST(PreferenceStoreFileTest, UnusableFolderFallsBackToMemoryWithAnError) {
-  ScratchDir dir;
-  {
-    std::FILE* file = std::fopen(dir.File("not-a-folder").c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-  }
-  LogCapture log;
-  PreferenceStore store;
-  EXPECT_FALSE(store.Open(dir.File("not-a-folder")));
-  EXPECT_EQ(store.path(), "");
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find("error: "), std::string::npos);
-  EXPECT_NE(log.lines()[0].find("not-a-folder"), std::string::npos);
-  store.SetInt("coins", 7);
-  EXPECT_EQ(store.GetInt("coins"), 7);
-  EXPECT_FALSE(store.Open(""));
-  EXPECT_FALSE(store.HasKey("coins"));
-}
-
 // Restores one environment variable when the test ends.
 class EnvGuard {
  public:

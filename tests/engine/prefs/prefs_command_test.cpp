@@ -75,7 +75,7 @@ TEST(PrefsCommandTest, SessionOfCommands) {
       {{"list", "extra"}, 2, "", "usage:"},
       {{"get"}, 2, "", "usage:"},
       {{"get", "a", "b"}, 2, "", "usage:"},
-      {{"set", "mission", "int"}, 2, "", "usage:"},
+      {{"set", "mission"}, 2, "", "usage:"},
       {{"set", "mission", "int", "1", "2"}, 2, "", "usage:"},
       {{"delete"}, 2, "", "usage:"},
   };
@@ -94,6 +94,73 @@ TEST(PrefsCommandTest, SessionOfCommands) {
       }
     }
   }
+}
+
+// Runs each step against `dataDir` and checks its exit code, output and error text.
+void RunSteps(const std::string& dataDir, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    std::string line;
+    for (const auto& arg : step.args) line += "[" + arg + "] ";
+    SCOPED_TRACE(line);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPrefsCommand(step.args, dataDir, out, err), step.code);
+    EXPECT_EQ(out.str(), step.out);
+    for (const std::string* part : {&step.errHas, &step.errHas2, &step.errHas3}) {
+      EXPECT_NE(err.str().find(*part), std::string::npos) << err.str();
+    }
+    if (step.errHas.empty()) {
+      EXPECT_EQ(err.str(), "");
+    }
+  }
+}
+
+TEST(PrefsCommandTest, SetWithoutATypeTakesTheStoredKeysTypeElseInfersOne) {
+  ScratchDir dir;
+  RunSteps(dir.File("data"), {
+      {{"set", "coins", "string", "5"}, 0, "", ""},
+      {{"set", "coins", "7"}, 0, "", ""},  // stays a string
+      {{"set", "mission", "int", "1"}, 0, "", ""},
+      {{"set", "mission", "2"}, 0, "", ""},
+      {{"set", "mission", "2.5"}, 2, "", "\"mission\"", "\"int\"", "\"2.5\""},  // refused, not retyped
+      {{"set", "level", "-12"}, 0, "", ""},
+      {{"set", "speed", "0.25"}, 0, "", ""},
+      {{"set", "big", "2147483648"}, 0, "", ""},  // too big for an int: a float
+      {{"set", "name", "Ann Lee"}, 0, "", ""},
+      {{"set", "notnumber", "nan"}, 0, "", ""},
+      {{"set", "empty", ""}, 0, "", ""},
+      {{"list"},
+       0,
+       "big float 2147483648\n"
+       "coins string \"7\"\n"
+       "empty string \"\"\n"
+       "level int -12\n"
+       "mission int 2\n"
+       "name string \"Ann Lee\"\n"
+       "notnumber string \"nan\"\n"
+       "speed float 0.25\n",
+       ""},
+  });
+}
+
+// A store that can be read but not written: reads work, and every change exits 1 naming
+// why, with nothing stored.
+TEST(PrefsCommandTest, ChangesThatAreNotKeptExitOne) {
+  ScratchDir dir;
+  const std::string dataDir = dir.File("data");
+  RunSteps(dataDir, {{{"set", "mission", "int", "3"}, 0, "", ""}});
+  {
+    std::fstream file(dataDir + "/prefs.sqlite", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(18);
+    file.put('\x03');  // a write version this SQLite does not know: it will only read
+  }
+  sky::test::LogCapture log;
+  RunSteps(dataDir, {
+      {{"set", "mission", "int", "4"}, 1, "", "cannot write", "readonly"},
+      {{"set", "coins", "5"}, 1, "", "cannot write"},
+      {{"delete", "mission"}, 1, "", "cannot write"},
+      {{"get", "mission"}, 0, "3\n", ""},
+      {{"list"}, 0, "mission int 3\n", ""},
+  });
 }
 
 TEST(PrefsCommandTest, ReadingNeverCreatesTheStore) {
@@ -116,7 +183,7 @@ TEST(PrefsCommandTest, UnopenableStoreIsAnErrorNotASilentSuccess) {
   sky::test::LogCapture log;
   std::ostringstream out, err;
   EXPECT_EQ(RunPrefsCommand({"set", "coins", "int", "1"}, blocker, out, err), 1);
-  EXPECT_NE(err.str().find("cannot open"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("cannot write the preference store"), std::string::npos) << err.str();
 }
 
 }  // namespace
