@@ -9,6 +9,7 @@
 #include "content/city/city_layers.h"
 #include "content/city/city_models.h"
 #include "content/city/city_navigation.h"
+#include "content/city/fall_recovery.h"
 #include "content/city/street_markings.h"
 #include "engine/core/log.h"
 #include "engine/ocean/ocean.h"
@@ -35,6 +36,8 @@ constexpr float kMarkingFineLinesTo = 260.0f;  // metres to a cell's centre that
 // The longest side of one ground shape, metres: the physics keeps its contacts sharp on
 // shapes of a few tens of metres, not on a slab the length of the city.
 constexpr float kGroundTile = 64.0f;
+// Above every roof and the wheel: where the search for ground to put a fallen body on starts.
+constexpr float kSkyAboveGround = 300.0f;
 
 Colour GroundColour(GroundKind k) {
   switch (k) {
@@ -69,6 +72,10 @@ class Builder {
     Sea();
     Roads();
     Wheel();
+    auto& recovery = city.AddComponent<FallRecovery>();
+    recovery.land = plan_.landBounds;
+    recovery.lowestGround = lowestGround_;
+    recovery.highestGround = plan_.groundY() + kSkyAboveGround;
     return *info_;
   }
 
@@ -106,6 +113,7 @@ class Builder {
   GameObject& GroundBetween(const std::string& name, GameObject& parent, const Rect& r, float y0, float y1,
                             Colour tint) {
     GameObject& o = BoxBetween(name, parent, r, y0, y1, tint, false);
+    lowestGround_ = std::min(lowestGround_, y0);
     const int across = std::max(1, static_cast<int>(std::ceil(r.width() / kGroundTile)));
     const int along = std::max(1, static_cast<int>(std::ceil(r.depth() / kGroundTile)));
     for (int i = 0; i < across; ++i)
@@ -515,6 +523,7 @@ class Builder {
     }
   }
 
+  float lowestGround_ = 1e9f;  // the bottom of the lowest ground slab so far, world y
   Scene& scene_;
   const CityPlan& plan_;
   std::shared_ptr<const CityPlan> planPtr_;
