@@ -2,8 +2,8 @@
 // physics, the player character with its input), holding W walks the player away from
 // every mission's start and from points sampled over every kind of ground: roads,
 // pavements, courtyards, parks and paths, plazas, car parks, the promenade, the pier, pool
-// decks and the grass at the city's edge. The player is put on each point by moving its
-// body there, so one scene serves every walk. The traffic and the people are switched off:
+// decks and the grass at the city's edge; and it steps round a pole it meets off-centre.
+// The player is put on each point by moving its body there, so one scene serves every walk. The traffic and the people are switched off:
 // a car driving past is not what is tested here.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quat.h"
 #include "engine/motor/third_person_character.h"
 #include "engine/physics/collider.h"
@@ -48,7 +49,7 @@ constexpr float kTouching = 0.6f;
 // What stops a walking player: walls, props, vehicles.
 constexpr LayerMask kObstacles = kLineOfSightMask | layers::Mask(layers::kDefault);
 
-// Points per kind of ground; the sanitizer build, ten times slower, walks fewer (see the
+// Points per kind of ground; the sanitizer build, some twenty times slower, walks fewer (see the
 // test's CMakeLists.txt) over the same kinds of ground.
 #ifndef SKYLINE_WALK_SAMPLES
 #define SKYLINE_WALK_SAMPLES 28
@@ -262,6 +263,46 @@ TEST_F(WalkEverywhere, FromPointsOverEveryKindOfGround) {
   }
   // Most walks are in the open; a run where nearly all of them met a wall proves nothing.
   EXPECT_LT(blocked * 5, walks);
+}
+
+// Walking at a traffic-light pole a few centimetres off its axis, the player steps round it
+// and walks on instead of stopping dead against it.
+TEST_F(WalkEverywhere, RoundATrafficLightPoleMetOffCentre) {
+  // W walks along the camera's level view: which way that is, a first walk from the first
+  // mission's start shows.
+  game::GameController& c = *game::GameController::Instance;
+  PlaceAt(c.PlayerSpawnPoints.at(0)->transform().position(), c.playerRotation);
+  Frames(0.3f);
+  HoldForward();
+  Vec3 ahead = player->transform().forward();
+  ahead.y = 0;
+  ahead = ahead.normalized();
+  const Vec3 side = Cross(Vec3::up(), ahead);
+  int tried = 0;
+  for (const Ref<GameObject>& light : CityInfo::Current()->trafficLights) {
+    if (tried == 4) break;
+    const Vec3 pole = light->transform().position();
+    const float offset = tried % 2 == 0 ? 0.05f : -0.06f;
+    const Vec3 start = pole - ahead * 2.5f + side * offset;
+    // Only the pole in the way: open ground from the start to 3 m past it, a metre wide.
+    bool clear = true;
+    for (float across : {-0.6f, 0.6f})
+      for (float up : {0.3f, 1.2f})
+        clear = clear && !Physics::Raycast(start + side * across + Vec3{0, up, 0}, ahead, 5.5f, kObstacles);
+    auto floor = Physics::Raycast(start + Vec3{0, 1, 0}, Vec3::down(), 1.5f, kObstacles);
+    auto beyond = Physics::Raycast(pole + ahead * 3 + Vec3{0, 1, 0}, Vec3::down(), 1.5f, kObstacles);
+    if (!clear || !floor || !beyond || std::fabs(floor->point.y - beyond->point.y) > 0.05f) continue;
+    ++tried;
+    SCOPED_TRACE(testing::Message() << "pole at " << pole.x << ", " << pole.z << ", met " << offset << " m off");
+    PlaceAt(floor->point, std::atan2(ahead.x, ahead.z) * kRad2Deg);
+    Frames(0.1f);
+    const Walked w = HoldForward();
+    const Vec3 end = player->transform().position();
+    EXPECT_GT(Dot(end - pole, ahead), 1.0f) << "walked past the pole";
+    EXPECT_LT(std::fabs(Dot(end - start, side)), 1.0f) << "round it, not far off the line";
+    EXPECT_TRUE(w.grounded);
+  }
+  EXPECT_EQ(tried, 4) << "too few traffic lights with open ground round them";
 }
 
 }  // namespace
