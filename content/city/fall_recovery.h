@@ -24,9 +24,9 @@ class FallRecovery : public Component {
   static constexpr float kDepthBelowGround = 20.0f;  // metres under the lowest ground
   static constexpr int kSweepSteps = 25;              // physics steps between looks
 
-  Rect land;             // where ground may be found (x, z)
-  float lowestGround = 0;  // world y of the bottom of the lowest ground slab
-  float highestGround = 0; // world y above every roof, where the search rays start
+  Rect land;                // where ground may be found (x, z)
+  float lowestGround = 0;   // world y of the bottom of the lowest ground slab
+  float highestGround = 0;  // world y above every roof, where the search rays start
 
   float floorY() const { return lowestGround - kDepthBelowGround; }
 
