@@ -9,6 +9,7 @@
 #include "content/city/city_layers.h"
 #include "content/city/city_models.h"
 #include "content/city/city_navigation.h"
+#include "content/city/fall_recovery.h"
 #include "content/city/street_markings.h"
 #include "engine/core/log.h"
 #include "engine/ocean/ocean.h"
@@ -35,6 +36,11 @@ uint64_t g_citySeed = 1;
 constexpr int kMaxLampLights = 4;  // street lamps that shine (the club adds two, the gym one: 7 in all)
 constexpr float kMarkingCell = 240.0f;         // metres a side of one cell of road paint
 constexpr float kMarkingFineLinesTo = 260.0f;  // metres to a cell's centre that its dashed edge lines show
+// The longest side of one ground shape, metres: the physics keeps its contacts sharp on
+// shapes of a few tens of metres, not on a slab the length of the city.
+constexpr float kGroundTile = 64.0f;
+// Above every roof and the wheel: where the search for ground to put a fallen body on starts.
+constexpr float kSkyAboveGround = 300.0f;
 
 Colour GroundColour(GroundKind k) {
   switch (k) {
@@ -71,6 +77,10 @@ class Builder {
     Sea();
     Roads();
     Wheel();
+    auto& recovery = city.AddComponent<FallRecovery>();
+    recovery.land = plan_.landBounds;
+    recovery.lowestGround = lowestGround_;
+    recovery.highestGround = plan_.groundY() + kSkyAboveGround;
     scene_.EndBatch();
     return *info_;
   }
@@ -102,6 +112,25 @@ class Builder {
   GameObject& BoxBetween(const std::string& name, GameObject& parent, const Rect& r, float y0, float y1, Colour tint,
                          bool solid = true) {
     return Box(name, parent, {r.centre().x, y0, r.centre().y}, {r.width(), y1 - y0, r.depth()}, tint, 0, solid);
+  }
+
+  // A ground slab drawn as one box and solid as tiles of at most kGroundTile a side: box
+  // shapes on the drawn object in its own (scaled) units, so hits still name the slab.
+  GameObject& GroundBetween(const std::string& name, GameObject& parent, const Rect& r, float y0, float y1,
+                            Colour tint) {
+    GameObject& o = BoxBetween(name, parent, r, y0, y1, tint, false);
+    lowestGround_ = std::min(lowestGround_, y0);
+    const int across = std::max(1, static_cast<int>(std::ceil(r.width() / kGroundTile)));
+    const int along = std::max(1, static_cast<int>(std::ceil(r.depth() / kGroundTile)));
+    for (int i = 0; i < across; ++i)
+      for (int k = 0; k < along; ++k) {
+        // Local units: the box runs -0.5..0.5 on each axis.
+        auto& tile = o.AddComponent<BoxCollider>();
+        tile.setSize({1.0f / static_cast<float>(across), 1, 1.0f / static_cast<float>(along)});
+        tile.setCenter({(static_cast<float>(i) + 0.5f) / static_cast<float>(across) - 0.5f, 0,
+                        (static_cast<float>(k) + 0.5f) / static_cast<float>(along) - 0.5f});
+      }
+    return o;
   }
 
   // A trigger volume standing on the object's position.
@@ -156,15 +185,15 @@ class Builder {
     std::vector<Rect> basins;
     for (const PoolPlan& pool : plan_.pools) basins.push_back(pool.rect.Inflated(0.3f));
     for (const Rect& r : Subtract(plan_.landBounds, basins))
-      BoxBetween("Grass", root, r, g - 2.03f, g - 0.03f, {0.42f, 0.56f, 0.33f});
+      GroundBetween("Grass", root, r, g - 2.03f, g - 0.03f, {0.42f, 0.56f, 0.33f});
     const GridSpec& grid = plan_.layout.grid;
     const float half = grid.carriageway * 0.5f;
     const Rect roads{grid.streetX(0) - half, grid.streetZ(0) - half, grid.streetX(grid.columns) + half,
                      grid.streetZ(grid.rows) + half};
-    for (const Rect& r : Subtract(roads, basins)) BoxBetween("Roads", root, r, g - 0.5f, g, {0.25f, 0.26f, 0.28f});
+    for (const Rect& r : Subtract(roads, basins)) GroundBetween("Roads", root, r, g - 0.5f, g, {0.25f, 0.26f, 0.28f});
     for (const GroundPiece& p : plan_.ground) {
       const float bottom = p.kind == GroundKind::Pier ? p.top - 1.2f : g - 0.3f;
-      BoxBetween(std::string("Ground_") + GroundKindName(p.kind), root, p.rect, bottom, p.top, GroundColour(p.kind));
+      GroundBetween(std::string("Ground_") + GroundKindName(p.kind), root, p.rect, bottom, p.top, GroundColour(p.kind));
     }
     // The paint in cells, each culled on its own and losing its fine lines far away.
     const std::vector<MarkingCell> nearPaint = SplitMarkingsIntoCells(MakeStreetMarkings(plan_), kMarkingCell);
@@ -183,10 +212,10 @@ class Builder {
     const Waterfront& w = plan_.layout.waterfront;
     if (!w.present) return;
     const float floor = w.seaLevel - 8.0f;
-    BoxBetween("QuayWall", root, {plan_.landBounds.x0, w.quayZ - 0.8f, plan_.landBounds.x1, w.quayZ}, floor,
-               plan_.pavementY() + 0.08f, {0.58f, 0.56f, 0.52f});
+    GroundBetween("QuayWall", root, {plan_.landBounds.x0, w.quayZ - 0.8f, plan_.landBounds.x1, w.quayZ}, floor,
+                  plan_.pavementY() + 0.08f, {0.58f, 0.56f, 0.52f});
     const Rect sea{w.seaMin.x, w.seaMin.y, w.seaMax.x, w.quayZ - 0.8f};
-    BoxBetween("SeaFloor", root, sea, floor - 1.0f, floor, {0.36f, 0.34f, 0.26f});
+    GroundBetween("SeaFloor", root, sea, floor - 1.0f, floor, {0.36f, 0.34f, 0.26f});
     if (w.pierWidth > 0)
       for (float z = w.quayZ - 6.0f; z > w.quayZ - w.pierLength; z -= 10.0f)
         for (int side = -1; side <= 1; side += 2)
@@ -534,6 +563,7 @@ class Builder {
     }
   }
 
+  float lowestGround_ = 1e9f;  // the bottom of the lowest ground slab so far, world y
   Scene& scene_;
   const CityPlan& plan_;
   std::shared_ptr<const CityPlan> planPtr_;

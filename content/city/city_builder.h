@@ -1,8 +1,9 @@
 // Puts a planned city into a scene: ground, roads and their paint, buildings (tagged
 // "Building"), the places with their volumes and points, street furniture (breakables
 // tagged "lightProps"), pools, the sea and its "water" volumes, the road network's
-// waypoints and traffic lights, and the landmark wheel with its level cabins. Layers are
-// named first (city_layers.h). Returns the "City" object's CityInfo. Main thread only.
+// waypoints and traffic lights, the landmark wheel with its level cabins, and on the "City"
+// object the FallRecovery that puts back bodies fallen out of the world. Layers are named
+// first (city_layers.h). Returns the "City" object's CityInfo. Main thread only.
 #pragma once
 
 #include <memory>

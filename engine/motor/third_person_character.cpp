@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
@@ -20,6 +21,10 @@ constexpr float kHalf = 0.5f;
 constexpr float kProbeLift = 0.1f;
 // Still rising this fast after a jump: not back on the ground yet, m/s.
 constexpr float kRisingSpeed = 0.1f;
+// The rim rays stand this share of the radius out from the centre.
+constexpr float kRimShare = 0.7f;
+// Contact normals at least this upright are floors (slopes up to 60 degrees), below it walls.
+constexpr float kFloorNormalY = 0.5f;
 
 Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) { return v - normal * Dot(v, normal); }
 
@@ -75,17 +80,68 @@ void ThirdPersonCharacter::CheckGround() {
   // Rising after a jump: still in the air, whatever the ray sees.
   if (!isGrounded_ && body.velocity().y > kRisingSpeed) {
     groundNormal_ = Vec3::up();
-    return;
-  }
-  const Vec3 origin = transform().position() + Vec3::up() * kProbeLift;
-  auto hit = Physics::Raycast(origin, Vec3::down(), kProbeLift + groundCheckDistance);
-  if (hit && hit->gameObject != &gameObject()) {
-    groundNormal_ = hit->normal;
+  } else if (ProbeGround()) {
+    isGrounded_ = true;
+  } else if (floorCount_ > 0) {
+    // No ray finds it, yet the capsule rests on something (straddling a slot, on a rail):
+    // ground all the same, or it would hang there unable to move.
+    Vec3 sum;
+    for (int i = 0; i < floorCount_; ++i) sum += floors_[static_cast<size_t>(i)];
+    groundNormal_ = sum.normalized();
     isGrounded_ = true;
   } else {
     groundNormal_ = Vec3::up();
     isGrounded_ = false;
   }
+  floorCount_ = 0;
+}
+
+bool ThirdPersonCharacter::ProbeGround() {
+  const Vec3 feet = transform().position();
+  const float reach = kProbeLift + groundCheckDistance;
+  auto hit = Physics::Raycast(feet + Vec3::up() * kProbeLift, Vec3::down(), reach);
+  if (!hit || hit->gameObject == &gameObject()) {
+    // The centre may be over a gap or just past an edge the capsule still stands on: four
+    // rays round the rim, each starting as far above the capsule's rounded bottom there.
+    const float r = capsule_->radius();
+    const float d = r * kRimShare;
+    const float rise = r - std::sqrt(r * r - d * d);
+    const Vec3 rim[] = {{d, 0, 0}, {-d, 0, 0}, {0, 0, d}, {0, 0, -d}};
+    hit.reset();
+    for (const Vec3& o : rim) {
+      auto h = Physics::Raycast(feet + o + Vec3::up() * (kProbeLift + rise), Vec3::down(), reach + rise);
+      if (h && h->gameObject != &gameObject() && (!hit || h->distance < hit->distance)) hit = h;
+    }
+    if (!hit) return false;
+  }
+  groundNormal_ = hit->normal;
+  return true;
+}
+
+void ThirdPersonCharacter::NoteContacts(const Collision& contact) {
+  const bool givesWay = contact.rigidbody && !contact.rigidbody->isKinematic();
+  for (const ContactPoint& p : contact.contacts) {
+    if (p.normal.y >= kFloorNormalY) {
+      if (floorCount_ < kMaxContacts) floors_[static_cast<size_t>(floorCount_++)] = p.normal;
+    } else if (!givesWay && p.normal.y > -kFloorNormalY && wallCount_ < kMaxContacts) {
+      walls_[static_cast<size_t>(wallCount_++)] = p.normal;
+    }
+  }
+}
+
+Vec3 ThirdPersonCharacter::SlideAlongWalls(Vec3 v) const {
+  // The part of the move into each wall touched is taken out, so what is left runs along
+  // it: round a pole met off-centre, along a wall met at a slant. Bodies that give way
+  // (crates) are still pushed.
+  for (int i = 0; i < wallCount_; ++i) {
+    Vec3 n = walls_[static_cast<size_t>(i)];
+    n.y = 0;
+    if (n.sqrMagnitude() < 1e-6f) continue;
+    n = n.normalized();
+    const float into = Dot(v, n);
+    if (into < 0) v -= n * into;
+  }
+  return v;
 }
 
 void ThirdPersonCharacter::ApplyTurn() {
@@ -100,20 +156,24 @@ void ThirdPersonCharacter::ApplyTurn() {
 void ThirdPersonCharacter::GroundMovement(bool crouch, bool jump) {
   Rigidbody& body = *body_;
   const Vec3 desired = transform().forward() * (forwardAmount_ * runSpeed * moveSpeedMultiplier);
-  Vec3 v = ProjectOnPlane(desired, groundNormal_);
+  Vec3 v = ProjectOnPlane(SlideAlongWalls(desired), groundNormal_);
   if (jump && !crouch && AnimatorOnGround(animator_.get())) {
     v.y = jumpPower;
     isGrounded_ = false;
     groundCheckDistance = 0.1f;
   }
   body.setVelocity(v);
+  wallCount_ = 0;
 }
 
 void ThirdPersonCharacter::AirborneMovement() {
   Rigidbody& body = *body_;
   // Extra gravity on top of the world's.
   body.AddForce(Physics::gravity() * (gravityMultiplier - 1.0f), ForceMode::Acceleration);
-  groundCheckDistance = body.velocity().y < 0 ? origGroundCheckDistance_ : 0.01f;
+  // The short probe is for the rise only: at rest or falling the full reach is back, so a
+  // body that stopped on something always finds it.
+  groundCheckDistance = body.velocity().y > kRisingSpeed ? 0.01f : origGroundCheckDistance_;
+  wallCount_ = 0;
 }
 
 bool ThirdPersonCharacter::HeadroomBlocked() const {

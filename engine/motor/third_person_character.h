@@ -1,17 +1,20 @@
 // The standard third-person character motor: a capsule body kept upright (rotation frozen)
 // that the game steers with Move(move, crouch, jump) once per physics step. It checks the
-// ground with a short ray down, turns towards the move (faster when moving), walks or runs
+// ground with a short ray down (then rays round the capsule's rim, then what it rests on),
+// turns towards the move (faster when moving), walks or runs
 // (move length 1 = run speed, 0.5 = walk) by setting the body's velocity, jumps from the
 // ground, adds extra gravity in the air, crouches (capsule half as tall, and it stays
 // crouched under a low ceiling), drives the animation parameters "Forward", "Turn",
 // "OnGround", "Jump", "Crouch" and "JumpLeg", and reports each foot plant of the walk cycle
 // (the "Grounded" state's normalized time: left foot at 0, right at 0.5) to `onFootstep`,
-// so the game picks the clip.
+// so the game picks the clip. Walking into a wall or a pole it is not head-on to, it slides
+// along or round it rather than stopping.
 //
 // Sits on the character root with a Rigidbody and a CapsuleCollider (found at start; none
 // of them: a log line and Move does nothing) and usually an Animator. Main thread only.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "engine/math/vec.h"
@@ -62,10 +65,16 @@ class ThirdPersonCharacter : public Component {
   void Start() override;
   // Foot plants are read off the animation each frame.
   void Update() override;
+  // What the capsule touches: the floors it rests on and the walls it walks into.
+  void OnContactEnter(const Collision& contact) override { NoteContacts(contact); }
+  void OnContactStay(const Collision& contact) override { NoteContacts(contact); }
 
  private:
   bool Ready();
   void CheckGround();
+  bool ProbeGround();
+  void NoteContacts(const Collision& contact);
+  Vec3 SlideAlongWalls(Vec3 velocity) const;
   void ApplyTurn();
   void ScaleCapsuleForCrouching(bool crouch);
   void PreventStandingInLowHeadroom();
@@ -88,6 +97,12 @@ class ThirdPersonCharacter : public Component {
   float capsuleHeight_ = 1.8f;
   Vec3 capsuleCenter_{0, 0.9f, 0};
   float lastGaitTime_ = -1;  // the "Grounded" state's normalized time last frame; < 0: not walking
+  // Contact normals of the last physics step (pointing away from what was touched).
+  static constexpr int kMaxContacts = 8;
+  std::array<Vec3, kMaxContacts> floors_{};  // upward-facing: something the capsule rests on
+  std::array<Vec3, kMaxContacts> walls_{};   // steep, of things that don't give way (no dynamic body)
+  int floorCount_ = 0;
+  int wallCount_ = 0;
 };
 
 // Puts a character's body on `root`: a Rigidbody (mass in kilograms, rotation frozen), a

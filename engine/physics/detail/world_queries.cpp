@@ -1,5 +1,6 @@
-// The World's queries: ray casts and sphere overlaps through Bullet's own tests, with our
-// layer masks, trigger choice and shape identities on top.
+// The World's queries: ray casts (our ray walk: exact on boxes, Bullet's tests elsewhere)
+// and sphere overlaps (Bullet's), with our layer masks, trigger choice and shape identities
+// on top.
 #include <bullet/BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "engine/physics/detail/bullet_math.h"
 #include "engine/physics/detail/collider_state.h"
 #include "engine/physics/detail/physics_world.h"
+#include "engine/physics/detail/ray_walk.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 
@@ -38,7 +40,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     int triangle;
   };
   RayCollector(LayerMask m, QueryTriggers t, bool all) : mask(m), triggers(t), keepAll(all) {
-    m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    // The GJK cast is the closer of Bullet's two ray tests against convex shapes.
+    m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -145,7 +148,7 @@ std::optional<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxD
   if (!PrepareRay(origin, direction, maxDistance, mask)) return std::nullopt;
   PrepareQueries();
   RayCollector cb(mask, triggers, false);
-  world_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+  WalkRay(*world_, ToBt(origin), ToBt(origin + direction * maxDistance), cb);
   if (!cb.found) return std::nullopt;
   return MakeHit(cb.best, origin, direction, maxDistance);
 }
@@ -156,7 +159,7 @@ void World::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask
   if (!PrepareRay(origin, direction, maxDistance, mask)) return;
   PrepareQueries();
   RayCollector cb(mask, triggers, true);
-  world_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+  WalkRay(*world_, ToBt(origin), ToBt(origin + direction * maxDistance), cb);
   // One hit per shape, its nearest.
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
     return a.fraction < b.fraction;

@@ -79,6 +79,39 @@ TEST_F(CityScene, BuildingsAndBreakablePropsHaveShapes) {
   EXPECT_NE(scene.FindObjectByName("Grass")->GetComponent<BoxCollider>(), nullptr);
 }
 
+// The ground slabs are drawn whole but solid in tiles of at most 64 m a side that cover the
+// drawn box exactly: the physics stays sharp on them, the look does not change.
+TEST_F(CityScene, GroundSlabsAreSolidInTilesThatCoverThem) {
+  GameObject* ground = scene.FindObjectByName("CityGround");
+  ASSERT_NE(ground, nullptr);
+  int slabs = 0, tiled = 0;
+  for (int i = 0; i < ground->transform().childCount(); ++i) {
+    GameObject& slab = ground->transform().GetChild(i)->gameObject();
+    const auto tiles = slab.GetComponents<BoxCollider>();
+    if (tiles.empty()) continue;
+    ++slabs;
+    tiled += tiles.size() > 1;
+    const Vec3 scale = slab.transform().localScale(), at = slab.transform().position();
+    float area = 0;
+    for (const BoxCollider* t : tiles) {
+      const Vec3 size = Scale(t->size(), scale), centre = at + Scale(t->center(), scale);
+      EXPECT_LE(size.x, 64.01f) << slab.name();
+      EXPECT_LE(size.z, 64.01f) << slab.name();
+      EXPECT_NEAR(size.y, scale.y, 1e-4f) << slab.name();  // full height: the same top
+      EXPECT_NEAR(centre.y, at.y, 1e-4f) << slab.name();
+      EXPECT_GE(centre.x - size.x * 0.5f, at.x - scale.x * 0.5f - 0.01f) << slab.name();
+      EXPECT_LE(centre.x + size.x * 0.5f, at.x + scale.x * 0.5f + 0.01f) << slab.name();
+      EXPECT_GE(centre.z - size.z * 0.5f, at.z - scale.z * 0.5f - 0.01f) << slab.name();
+      EXPECT_LE(centre.z + size.z * 0.5f, at.z + scale.z * 0.5f + 0.01f) << slab.name();
+      area += size.x * size.z;
+    }
+    // Inside the slab and adding up to it: no gap and no overlap.
+    EXPECT_NEAR(area / (scale.x * scale.z), 1.0f, 1e-3f) << slab.name();
+  }
+  EXPECT_GT(slabs, 20);
+  EXPECT_GT(tiled, 3) << "the road grid, the land and the sea floor are longer than a tile";
+}
+
 TEST_F(CityScene, LayersAreNamedAndWaypointsSitOnTheirOwnLayer) {
   EXPECT_EQ(layers::Name(kWaypointLayer), "Waypoints");
   EXPECT_EQ(layers::Name(kBuildingLayer), "Buildings");

@@ -211,6 +211,71 @@ TEST_F(MotorTest, FootPlantsAlternateWhileWalkingOnly) {
   EXPECT_LE(feet.size(), ran + 1);  // slowing down may finish one step
 }
 
+// Standing where the ray straight down finds nothing although the capsule rests on
+// something (the edges of a drain slot, two rails): the motor still counts it as ground and
+// walks on, instead of hanging in the air for good.
+TEST_F(MotorTest, RestingOverAGapStillWalks) {
+  struct Case {
+    const char* what;
+    float gap;    // clear width between the two supports, metres
+    float width;  // width of each support
+  };
+  const Case cases[] = {{"slot", 0.3f, 2.0f}, {"rails", 0.46f, 0.04f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene.Clear();
+    GameObject& pit = scene.CreateObject("pit");  // the floor well below the supports
+    pit.transform().setPosition({0, -3, 0});
+    pit.AddComponent<BoxCollider>().setSize({20, 1, 20});
+    for (int side = -1; side <= 1; side += 2) {
+      GameObject& s = scene.CreateObject("support");
+      s.transform().setPosition({side * (c.gap + c.width) * 0.5f, 0.5f, 0});
+      s.AddComponent<BoxCollider>().setSize({c.width, 1, 20});
+    }
+    MakeCharacter({0, 1.1f, -5});
+    Seconds(0.5f);
+    ASSERT_GT(Position().y, 0.5f);  // resting on the supports, not fallen through
+    const Vec3 start = Position();
+    driver->move = Vec3::forward();
+    Seconds(1.5f);
+    EXPECT_TRUE(motor->isGrounded());
+    EXPECT_GT(Position().z - start.z, 2.5f);
+  }
+}
+
+// A thin pole met off-centre turns the walk aside round it, as a person steps round a lamp
+// post; met dead on, it stops the walk.
+TEST_F(MotorTest, SlidesRoundAThinPoleMetOffCentre) {
+  struct Case {
+    float offset;  // the pole's distance from the walk's line, metres
+    bool passes;
+  };
+  const Case cases[] = {{0.05f, true}, {-0.08f, true}, {0.25f, true}, {0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    scene.Clear();
+    GameObject& ground = scene.CreateObject("ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().setSize({200, 1, 200});
+    GameObject& pole = scene.CreateObject("pole");
+    pole.transform().setPosition({c.offset, 0, 3});
+    auto& shape = pole.AddComponent<CapsuleCollider>();
+    shape.setRadius(0.12f);
+    shape.setHeight(5);
+    shape.setCenter({0, 2.5f, 0});
+    MakeCharacter();
+    Seconds(0.3f);
+    driver->move = Vec3::forward() * 0.5f;  // walking
+    Seconds(3);
+    if (c.passes) {
+      EXPECT_GT(Position().z, 4.5f);
+      EXPECT_LT(std::fabs(Position().x), 1.0f);  // round it, not far off the line
+    } else {
+      EXPECT_LT(Position().z, 3.0f);
+    }
+  }
+}
+
 TEST(MotorWithoutBody, LogsOnceAndDoesNothing) {
   Time::Reset();
   std::vector<std::string> warnings;

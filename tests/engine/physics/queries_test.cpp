@@ -196,6 +196,64 @@ TEST_F(QueriesTest, NoSystemMeansNoHits) {
   EXPECT_EQ(FirstHit(layers::kDefaultRaycastLayers), "solid");
 }
 
+// The motor's short ground ray must find a large, thin slab (a road grid, a promenade)
+// wherever it is cast: a static shape sized directly, one scaled like the city's drawn
+// boxes, a turned one, and a box inside a body's compound.
+TEST_F(QueriesTest, ShortRaysDownAlwaysFindALargeSlab) {
+  struct Slab {
+    const char* how;
+    Vec3 centre;
+    float yaw;
+    bool scaled, onBody;
+  };
+  const Slab slabs[] = {
+      {"sized", {400, -0.25f, 30}, 0, false, false},
+      {"scaled", {-380, -0.25f, -500}, 0, true, false},
+      {"turned", {1200, -0.25f, 900}, 33, false, false},
+      {"compound", {0, -0.25f, 2000}, 0, false, true},
+  };
+  const Vec3 size{738, 0.5f, 24};
+  for (const Slab& s : slabs) {
+    GameObject& o = Make(s.how, s.centre);
+    o.transform().setRotation(Quat::Euler(0, s.yaw, 0));
+    if (s.scaled) {
+      o.transform().setLocalScale(size);
+      AddBox(o);
+    } else {
+      AddBox(o, size);
+    }
+    if (s.onBody) {
+      // The box sits off the body's origin, so the body holds it as a compound child.
+      o.GetComponent<BoxCollider>()->setCenter({0, -1, 0});
+      o.transform().setPosition(s.centre + Vec3{0, 1, 0});
+      o.AddComponent<Rigidbody>().setIsKinematic(true);
+    }
+  }
+  Step();
+  for (const Slab& s : slabs) {
+    const Quat turn = Quat::Euler(0, s.yaw, 0);
+    int hits = 0, rays = 0;
+    for (int i = 0; i < 45; ++i)
+      for (int k = 0; k < 38; ++k, ++rays) {
+        const Vec3 local{(i + 0.5f) / 45 * 736 - 368, 0.35f, (k + 0.5f) / 38 * 22 - 11};
+        const Vec3 origin = s.centre + turn * local;
+        auto hit = Physics::Raycast(origin, Vec3::down(), 0.3f);
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(hit->gameObject->name(), s.how);
+        EXPECT_NEAR(hit->distance, 0.1f, 2e-3f) << s.how << " at " << origin.x << ", " << origin.z;
+        EXPECT_NEAR(hit->normal.y, 1.0f, 1e-3f) << s.how;
+      }
+    EXPECT_EQ(hits, rays) << s.how;
+    // Along the slab's length, a ray from beside its end meets the end face.
+    const Vec3 outside = s.centre + turn * Vec3{-380, 0, 3};
+    auto side = Physics::Raycast(outside, turn * Vec3::right(), 20);
+    ASSERT_TRUE(side) << s.how;
+    EXPECT_NEAR(side->distance, 11.0f, 2e-3f) << s.how;
+    EXPECT_NEAR(Dot(side->normal, turn * Vec3::left()), 1.0f, 1e-3f) << s.how;
+  }
+}
+
 TEST_F(QueriesTest, BadRaysHitNothing) {
   Row();
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
