@@ -275,7 +275,7 @@ CityPlan PlanCity(const CityLayout& layout, uint64_t seed) {
   plan.layout = layout;
   plan.seed = seed;
   CityRandom random(seed);
-  PlanContext c{plan, random, {}, {}, {}};
+  PlanContext c{plan, random, {}, {}, {}, {}};
   PlanStreetsAndGround(c);
   PlanPlaces(c);
 

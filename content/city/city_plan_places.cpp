@@ -46,7 +46,6 @@ class PlacePlanner {
 
   void Plan(const PlaceSpec& p) {
     const PlaceFrame f = FrameOf(p);
-    const float pave = plan_.pavementY();
     const float inward = YawOf(-f.out);
     switch (p.kind) {
       case PlaceKind::Pool: {
