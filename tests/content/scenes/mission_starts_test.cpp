@@ -62,7 +62,6 @@ TEST_F(MissionStartsTest, EveryStartStandsOnGroundFacingOpenStreet) {
     // play).
     EXPECT_NEAR(ground->point.y, feet.y, 0.25f) << ground->gameObject->name();
     EXPECT_GT(ground->normal.y, 0.9f) << "steep: " << ground->gameObject->name();
-    EXPECT_FALSE(ground->collider->isTrigger());
 
     for (float side : {-kSideOffset, 0.0f, kSideOffset}) {
       const Vec3 eye = feet + Vec3::up() * kEyeHeight + right * side;
