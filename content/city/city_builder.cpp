@@ -253,8 +253,11 @@ class Builder {
     const Colour dark{0.12f, 0.13f, 0.15f};
     if (!s.hollow) {
       Piece(o, f, "Body", -f.depth * 0.5f, 0, 0, {f.width, h, f.depth}, s.wall, true);
-      Piece(o, f, "Shopfront", 0.06f, 0, 0.3f, {f.width * 0.8f, 2.8f, 0.12f}, {0.20f, 0.26f, 0.32f}, false);
-      Piece(o, f, "Door", 0.1f, 0, 0, {1.8f, 2.5f, 0.12f}, dark, false);
+      // The shop window and the door stand out of the front: solid, though not walls the
+      // camera looks round.
+      Piece(o, f, "Shopfront", 0.06f, 0, 0.3f, {f.width * 0.8f, 2.8f, 0.12f}, {0.20f, 0.26f, 0.32f}, false)
+          .AddComponent<BoxCollider>();
+      Piece(o, f, "Door", 0.1f, 0, 0, {1.8f, 2.5f, 0.12f}, dark, false).AddComponent<BoxCollider>();
       Piece(o, f, "Sign", 0.2f, 0, 3.4f, {f.width * 0.9f, 1.2f, 0.35f}, s.sign, false);
       if (s.kind == PlaceKind::GunShop || s.kind == PlaceKind::PizzaShop)
         Piece(o, f, "Awning", 0.8f, 0, 2.9f, {f.width * 0.85f, 0.15f, 1.6f}, s.sign * 0.8f, false);

@@ -1,5 +1,6 @@
 // What looks solid in the city is solid: the gym and club furniture (the player cannot
-// walk through the weights), the helipad's raised deck, the wheel's legs and cabins.
+// walk through the weights), shop windows and doors, the helipad's raised deck, the
+// wheel's legs and cabins.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,24 @@ TEST_F(CitySolids, GymAndClubFurnitureIsSolidAndThePlayerCannotWalkThroughTheWei
   const float stoodAt = Dot(player.transform().position() - weights.transform().position(), front);
   EXPECT_GT(stoodAt, 0.45f) << "half the rack's depth and the capsule's radius in front of it";
   EXPECT_LT(stoodAt, 0.6f) << "it did walk up to the rack";
+}
+
+TEST_F(CitySolids, ShopWindowsAndDoorsStopWhatWalksIntoThem) {
+  // They stand 12 cm out of the front: a ray from a metre out meets them, not the wall.
+  int pieces = 0;
+  for (const char* name : {"Shopfront", "Door"})
+    for (GameObject* piece : Named(name)) {
+      ++pieces;
+      const Vec3 out = piece->transform().forward();
+      const Vec3 from = piece->transform().position() + out * 1.0f;
+      auto hit = Physics::Raycast(from, -out, 2.0f);
+      ASSERT_TRUE(hit.has_value()) << name;
+      // (The door stands in front of the window's middle.)
+      const std::string& met = hit->gameObject->name();
+      EXPECT_TRUE(met == "Shopfront" || met == "Door") << name << " met " << met;
+      EXPECT_LT(hit->distance, 1.0f) << name;
+    }
+  EXPECT_GE(pieces, 2 * 4) << "the gun shops, the pizza shop and the showroom";
 }
 
 TEST_F(CitySolids, TheHelipadDeckAndTheWheelsLegsAndCabinsAreSolid) {
