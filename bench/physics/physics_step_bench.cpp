@@ -39,6 +39,7 @@ struct Layout {
 // jittered so they tumble; trigger boxes hang in the space they fall through.
 Layout MakeLayout() {
   Layout l;
+  l.bodies.reserve(kBodies);
   int n = 0;
   for (int y = 0; y < 5; ++y)
     for (int z = 0; z < 10; ++z)
@@ -46,6 +47,7 @@ Layout MakeLayout() {
         float jitter = 0.07f * std::sin(n * 12.9898f);
         l.bodies.push_back({n % 2 == 0, btVector3(-4.5f + x + jitter, 2.0f + y * 1.2f, -4.5f + z - jitter)});
       }
+  static_assert(10 * 5 * 10 == kBodies, "the lattice holds every body");
   for (int i = 0; i < kTriggers; ++i)
     l.triggers.push_back(btVector3(-5.0f + (i % 10) * 1.1f, 0.8f + (i / 10) * 0.9f, -4.0f + (i % 7) * 1.3f));
   return l;

@@ -10,6 +10,7 @@
 #include "content/city/city_models.h"
 #include "content/city/city_navigation.h"
 #include "content/city/fall_recovery.h"
+#include "content/city/furniture_shapes.h"
 #include "content/city/street_markings.h"
 #include "engine/core/log.h"
 #include "engine/ocean/ocean.h"
@@ -287,8 +288,11 @@ class Builder {
     const Colour dark{0.12f, 0.13f, 0.15f};
     if (!s.hollow) {
       Piece(o, f, "Body", -f.depth * 0.5f, 0, 0, {f.width, h, f.depth}, s.wall, true);
-      Piece(o, f, "Shopfront", 0.06f, 0, 0.3f, {f.width * 0.8f, 2.8f, 0.12f}, {0.20f, 0.26f, 0.32f}, false);
-      Piece(o, f, "Door", 0.1f, 0, 0, {1.8f, 2.5f, 0.12f}, dark, false);
+      // The shop window and the door stand out of the front: solid, though not walls the
+      // camera looks round.
+      Piece(o, f, "Shopfront", 0.06f, 0, 0.3f, {f.width * 0.8f, 2.8f, 0.12f}, {0.20f, 0.26f, 0.32f}, false)
+          .AddComponent<BoxCollider>();
+      Piece(o, f, "Door", 0.1f, 0, 0, {1.8f, 2.5f, 0.12f}, dark, false).AddComponent<BoxCollider>();
       Piece(o, f, "Sign", 0.2f, 0, 3.4f, {f.width * 0.9f, 1.2f, 0.35f}, s.sign, false);
       if (s.kind == PlaceKind::GunShop || s.kind == PlaceKind::PizzaShop)
         Piece(o, f, "Awning", 0.8f, 0, 2.9f, {f.width * 0.85f, 0.15f, 1.6f}, s.sign * 0.8f, false);
@@ -334,6 +338,7 @@ class Builder {
         GameObject& pad = Object("Pad", *o, p.position + Vec3{0, 0.005f, 0});
         pad.transform().setLocalScale({p.size.x, 1, p.size.z});
         Draw(pad, GetCityModel("helipad"));
+        Solid(pad, {1, 0.1f, 1}, {0, 0.05f, 0});  // the raised deck, 10 cm
       } else if (p.kind == "gym_interior") {
         GameObject& l = Object("GymLight", *o, p.position + Vec3{0, 5.5f, 0});
         auto& light = l.AddComponent<Light>(LightType::Point);
@@ -363,12 +368,14 @@ class Builder {
     }
   }
 
-  // Gym or club furniture at a point, inside that place's interior object.
+  // Gym or club furniture at a point, inside that place's interior object; solid, so
+  // nobody walks through the weights.
   void Furnish(const PlacePoint& p, const char* model) {
     GameObject* interior = info_->FindPlace(p.place + "Interior");
     if (!interior) return;
     GameObject& piece = Object(model, *interior, p.position + Vec3{0, 0.03f, 0}, p.yaw);
     Draw(piece, GetCityModel(model));
+    for (const SolidPart& part : FurnitureShape(model)) Solid(piece, part.size, part.centre);
   }
 
   void Pools() {
@@ -547,6 +554,15 @@ class Builder {
     Draw(stand, GetWheelStandModel(w.radius, standHeight));
     stand.setTag("Building");
     Solid(stand, {14.0f, 1.3f, 6.0f}, {0, -standHeight + 0.65f, 0});
+    // The four leaning legs (as the stand model draws them) reach the ground beyond the
+    // platform: solid too.
+    for (const WheelLeg& leg : WheelStandLegs(standHeight)) {
+      GameObject& o = scene_.CreateObject("WheelLeg", &stand.transform());
+      o.transform().setLocalPosition(leg.centre);
+      o.transform().setLocalRotation(leg.rotation);
+      o.setTag("Building");
+      Solid(o, leg.size, {});
+    }
     GameObject& wheel = Object("ObservationWheel", root, w.hub);
     Draw(wheel, GetWheelRimModel(w.radius));
     auto& spin = wheel.AddComponent<game::RotationController>();
@@ -560,6 +576,11 @@ class Builder {
       c.transform().setLocalPosition({std::cos(a) * (w.radius + 2.4f), std::sin(a) * (w.radius + 2.4f), 0});
       Draw(c, cabin);
       c.AddComponent<UprightCabin>();
+      // The glass pod (the lowest ones pass the boarding platform at head height).
+      auto& pod = c.AddComponent<CapsuleCollider>();
+      pod.setRadius(kCabinRadius);
+      pod.setHeight(kCabinLength);
+      pod.setDirection(CapsuleCollider::kX);
     }
   }
 

@@ -341,7 +341,8 @@ MeshData MakeRim(const void* arg) {
 MeshData MakeCabin(const void* far) {
   ModelBuilder b;
   const Colour glass{0.72f, 0.86f, 0.94f};
-  Put(b, far ? MakeCapsule(1.25f, 4.6f, 8, 4) : MakeCapsule(1.25f, 4.6f, 12, 8), {0, 0, 0}, glass, Quat::Euler(0, 0, 90));
+  Put(b, far ? MakeCapsule(kCabinRadius, kCabinLength, 8, 4) : MakeCapsule(kCabinRadius, kCabinLength, 12, 8), {0, 0, 0},
+      glass, Quat::Euler(0, 0, 90));
   b.AddBox({4.0f, 0.12f, 1.6f}, {0, -0.9f, 0}, {0.35f, 0.36f, 0.38f});
   b.AddBox({0.2f, 1.4f, 0.2f}, {0, 1.6f, 0}, kSteel);
   return b.Build();
@@ -351,16 +352,13 @@ struct StandKey {
   float radius, height;
 };
 
+constexpr float kLegSpread = 18.0f;  // degrees each leg leans out
+
 MeshData MakeStand(const void* arg) {
   const StandKey& k = *static_cast<const StandKey*>(arg);
   ModelBuilder b;
-  const float spread = 18.0f;  // degrees each leg leans out
-  const float legLength = k.height / std::cos(spread * kDeg2Rad);
-  for (float z : {-3.2f, 3.2f})
-    for (float side : {-1.0f, 1.0f}) {
-      const Vec3 mid{side * k.height * 0.5f * std::tan(spread * kDeg2Rad), -k.height * 0.5f, z};
-      b.AddBox({0.9f, legLength, 0.9f}, mid, kSteel, Quat::Euler(0, 0, side * spread));
-    }
+  const float spread = kLegSpread;
+  for (const WheelLeg& leg : WheelStandLegs(k.height)) b.AddBox(leg.size, leg.centre, kSteel, leg.rotation);
   // A tie beam across each A-frame, the axle through the hub, the boarding platform.
   for (float z : {-3.2f, 3.2f})
     b.AddBox({k.height * std::tan(spread * kDeg2Rad) * 0.9f, 0.5f, 0.5f}, {0, -k.height * 0.55f, z}, kSteel);
@@ -427,6 +425,17 @@ void LinkLodChain(MeshLibrary& meshes, std::string_view name, MeshHandle near) {
 }
 
 }  // namespace
+
+std::vector<WheelLeg> WheelStandLegs(float hubHeight) {
+  const float legLength = hubHeight / std::cos(kLegSpread * kDeg2Rad);
+  std::vector<WheelLeg> legs;
+  for (float z : {-3.2f, 3.2f})
+    for (float side : {-1.0f, 1.0f})
+      legs.push_back({{0.9f, legLength, 0.9f},
+                      {side * hubHeight * 0.5f * std::tan(kLegSpread * kDeg2Rad), -hubHeight * 0.5f, z},
+                      Quat::Euler(0, 0, side * kLegSpread)});
+  return legs;
+}
 
 Aabb BuildingCore() {
   constexpr float kInset = 0.012f;  // as deep as the windows sit

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "content/city/city_layout.h"
 #include "content/models/models.h"
+#include "engine/math/quat.h"
 #include "engine/render/bounds.h"
 #include "engine/render/resource_libraries.h"
 
@@ -36,6 +38,17 @@ Model GetCityModel(std::string_view name);
 Model GetWheelRimModel(float radius);
 Model GetWheelCabinModel();
 Model GetWheelStandModel(float radius, float hubHeight);
+
+// The cabin's glass pod: a capsule along x, metres (its shape as the builder gives it).
+inline constexpr float kCabinRadius = 1.25f;
+inline constexpr float kCabinLength = 4.6f;
+// The stand's four leaning legs, in the stand's frame (hub at y = 0), for a hub
+// `hubHeight` above the ground: the model draws them, the builder makes them solid.
+struct WheelLeg {
+  Vec3 size, centre;
+  Quat rotation;
+};
+std::vector<WheelLeg> WheelStandLegs(float hubHeight);
 
 // Materials: "lens_red", "lens_yellow", "lens_green" (glowing signal lamps), "pool_water"
 // (see-through blue), "glass_glow" (lit windows), "dance_floor". Empty without a renderer.

@@ -50,10 +50,14 @@ class PropPlanner {
     return true;
   }
 
-  // Props already standing within a metre or so of (x, z), by one-metre cells.
-  static int64_t Cell(float x, float z) {
-    return (static_cast<int64_t>(std::floor(x)) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(std::floor(z)));
+  // Props already standing within a metre or so of (x, z), by one-metre cells. Each
+  // coordinate goes through a signed integer first: most of the city lies at negative x
+  // or z, and a negative float cast straight to an unsigned one is undefined.
+  static uint32_t CellIndex(float v) {
+    if (!(std::fabs(v) < 1e9f)) return 0;  // far off any city (or NaN): one shared cell
+    return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v)));
   }
+  static uint64_t Cell(float x, float z) { return (uint64_t{CellIndex(x)} << 32) | CellIndex(z); }
   bool Taken(float x, float z) const {
     for (int dx = -1; dx <= 1; ++dx)
       for (int dz = -1; dz <= 1; ++dz)
@@ -189,7 +193,7 @@ class PropPlanner {
   PlanContext& c_;
   CityPlan& plan_;
   CityRandom& r_;
-  std::unordered_set<int64_t> taken_;
+  std::unordered_set<uint64_t> taken_;
 };
 
 }  // namespace

@@ -14,7 +14,12 @@ namespace sky {
 
 namespace physics_detail {
 
-BodyState::BodyState(Rigidbody& owner) : body(owner), emptyShape(std::make_unique<btEmptyShape>()) {
+namespace {
+uint32_t g_nextBodySerial = 1;
+}  // namespace
+
+BodyState::BodyState(Rigidbody& owner)
+    : body(owner), serial(g_nextBodySerial++), emptyShape(std::make_unique<btEmptyShape>()) {
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, emptyShape.get(), btVector3(0.1f, 0.1f, 0.1f));
   object = std::make_unique<btRigidBody>(info);
   object->setUserPointer(&actor);

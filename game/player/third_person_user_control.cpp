@@ -38,9 +38,12 @@ ThirdPersonUserControl::ThirdPersonUserControl() {
       {"GunShow", &ThirdPersonUserControl::GunShow},
       {"HideAllGuns", &ThirdPersonUserControl::HideAllGuns},
   };
-  for (const auto& [name, handler] : handlers) {
-    RegisterMethod(name, [this, handler] { (this->*handler)(); });
-    OnMessage(name, std::function<void()>([this, handler] { (this->*handler)(); }));
+  for (const auto& entry : handlers) {
+    // A plain copy: lambdas may not capture structured bindings before C++20 compilers
+    // caught up (clang 14 refuses).
+    const auto handler = entry.second;
+    RegisterMethod(entry.first, [this, handler] { (this->*handler)(); });
+    OnMessage(entry.first, std::function<void()>([this, handler] { (this->*handler)(); }));
   }
 }
 
@@ -71,7 +74,10 @@ void ThirdPersonUserControl::FixedUpdate() {
     case ControlMode::touch: goOn = TouchStep(); break;
     case ControlMode::simple: goOn = KeyboardStep(); break;
   }
-  if (goOn) Move();
+  if (goOn)
+    Move();
+  else
+    StandForTheFirstShot();
 }
 
 bool ThirdPersonUserControl::TouchStep() {
@@ -254,6 +260,13 @@ void ThirdPersonUserControl::Move() {
   lastJumpSent = m_Jump;
   ++moveCount;
   m_Jump = false;
+}
+
+void ThirdPersonUserControl::StandForTheFirstShot() {
+  // The motor sets the body's velocity only when asked; left alone, the body would keep
+  // the last walk and glide on. A still move stops it (and its walk animation) without
+  // taking the latched jump, which waits for the first step that moves again.
+  if (ThirdPersonCharacter* motor = m_Character.get()) motor->Move(Vec3::zero(), Input::GetKey(KeyCode::C), false);
 }
 
 void ThirdPersonUserControl::SetAnimBool(const char* parameter, bool value) {

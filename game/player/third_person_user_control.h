@@ -15,7 +15,8 @@
 //   dance / leave gym  -                           key K held / key L
 //
 // The motor walks, turns, crouches, jumps and animates; this component only calls its
-// Move and sets its move-speed multiplier. Sits on the player character root.
+// Move and sets its move-speed multiplier. While the first-shot countdown runs the player
+// stands: the step hands the motor a still move instead (the jump stays latched). Sits on the player character root.
 // Main thread only.
 #pragma once
 
@@ -68,7 +69,8 @@ class ThirdPersonUserControl : public Component {
   // What the last physics step asked the motor for (tests, the state report).
   Vec3 lastMove() const { return m_Move; }
   bool lastJump() const { return lastJumpSent; }
-  // Physics steps that went as far as handing a move to the motor.
+  // Physics steps that handed the player's move to the motor (the still moves of the
+  // first-shot countdown not counted).
   int64_t movesSent() const { return moveCount; }
   bool jumpLatched() const { return m_Jump; }
   bool sprinting() const { return isRun; }
@@ -84,6 +86,8 @@ class ThirdPersonUserControl : public Component {
   void ShowCurrentGun();
   void SetMuzzleShown(bool shown);
   void Move();
+  // While the first-shot countdown runs: the motor is told to stand (no walk, no jump).
+  void StandForTheFirstShot();
   void SetAnimBool(const char* parameter, bool value);
   // "isPistol" or "isShooting", by the current gun's kind.
   const char* FiringParameter() const;

@@ -8,6 +8,7 @@
 #include <bullet/BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <bullet/BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct BodyState {
   BodyState& operator=(const BodyState&) = delete;
 
   Rigidbody& body;
+  uint32_t serial = 0;      // unique in the process, never reused (orders trigger pairs)
+  uint32_t generation = 0;  // counts joins: events made before a leave never reach a rejoin
   World* world = nullptr;
   size_t index = 0;
   bool registered = false;

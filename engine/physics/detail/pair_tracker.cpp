@@ -13,7 +13,6 @@ uint64_t PairKey(uint32_t serialA, uint32_t serialB) {
 
 void PairTracker::Update(const std::vector<Touch>& touches, std::vector<PairEvent>& events) {
   next_.clear();
-  size_t i = 0, j = 0;
   auto exit = [&](const Pair& p) {
     Touch t;
     t.key = p.key;
@@ -26,33 +25,23 @@ void PairTracker::Update(const std::vector<Touch>& touches, std::vector<PairEven
     --p.a->state().touchCount;
     --p.b->state().touchCount;
   };
-  auto keep = [&](const Touch& t) {
+  auto enter = [&](const Touch& t) {
+    ++t.a->state().touchCount;
+    ++t.b->state().touchCount;
+    events.push_back({PairEventKind::Enter, t});
     next_.push_back({t.key, t.a, t.b, t.generationA, t.generationB, t.trigger});
   };
-  while (i < pairs_.size() || j < touches.size()) {
-    if (j == touches.size() || (i < pairs_.size() && pairs_[i].key < touches[j].key)) {
-      exit(pairs_[i++]);
-    } else if (i == pairs_.size() || touches[j].key < pairs_[i].key) {
-      const Touch& t = touches[j++];
-      ++t.a->state().touchCount;
-      ++t.b->state().touchCount;
-      events.push_back({PairEventKind::Enter, t});
-      keep(t);
-    } else {
-      const Pair& p = pairs_[i++];
-      const Touch& t = touches[j++];
-      if (p.trigger != t.trigger) {
-        // A shape turned trigger (or back): the old pair ends, a new one begins.
-        exit(p);
-        ++t.a->state().touchCount;
-        ++t.b->state().touchCount;
-        events.push_back({PairEventKind::Enter, t});
-      } else {
-        events.push_back({PairEventKind::Stay, t});
-      }
-      keep(t);
+  auto stay = [&](const Pair& p, const Touch& t) {
+    if (p.trigger != t.trigger) {
+      // A shape turned trigger (or back): the old pair ends, a new one begins.
+      exit(p);
+      enter(t);
+      return;
     }
-  }
+    events.push_back({PairEventKind::Stay, t});
+    next_.push_back({t.key, t.a, t.b, t.generationA, t.generationB, t.trigger});
+  };
+  MergeByKey(pairs_, touches, exit, enter, stay);
   pairs_.swap(next_);
 }
 
@@ -73,6 +62,31 @@ void PairTracker::Clear() {
     p.b->state().touchCount = 0;
   }
   pairs_.clear();
+}
+
+void BodyPairTracker::Update(const std::vector<BodyTouch>& touches, std::vector<BodyPairEvent>& events) {
+  next_.clear();
+  MergeByKey(
+      pairs_, touches, [&](const BodyTouch& p) { events.push_back({PairEventKind::Exit, p}); },
+      [&](const BodyTouch& t) {
+        events.push_back({PairEventKind::Enter, t});
+        next_.push_back(t);
+      },
+      [&](const BodyTouch&, const BodyTouch& t) {
+        events.push_back({PairEventKind::Stay, t});
+        next_.push_back(t);
+      });
+  pairs_.swap(next_);
+}
+
+void BodyPairTracker::Forget(const Collider& trigger) {
+  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const BodyTouch& p) { return p.trigger == &trigger; }),
+               pairs_.end());
+}
+
+void BodyPairTracker::Forget(const Rigidbody& body) {
+  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const BodyTouch& p) { return p.body == &body; }),
+               pairs_.end());
 }
 
 }  // namespace sky::physics_detail

@@ -118,8 +118,10 @@ class World {
   void CollectTouches();
   void DeliverEvents();
   void Deliver(const PairEvent& e);
+  void CollectBodyTouches();
   void SendTrigger(PairEventKind kind, Collider& self, uint32_t selfGeneration, Collider& other,
                    uint32_t otherGeneration);
+  void SendBodyTrigger(const BodyPairEvent& e);
   void SendContact(PairEventKind kind, Collider& self, uint32_t selfGeneration, Collider& other,
                    uint32_t otherGeneration, const Touch& t, bool selfIsA);
 
@@ -156,6 +158,9 @@ class World {
   std::vector<std::pair<uint64_t, uint32_t>> order_;  // (pair key, index in found_)
   std::vector<ContactPoint> contactStore_;
   std::vector<PairEvent> events_;
+  BodyPairTracker bodyPairs_;  // volumes and the bodies whose solid shapes are inside them
+  std::vector<BodyTouch> bodyTouches_;
+  std::vector<BodyPairEvent> bodyEvents_;
   std::vector<Rigidbody*> nestedBodies_;  // scratch: bodies with a parent, pulled after the roots
   Collision scratchCollision_;
 };

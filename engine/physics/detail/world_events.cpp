@@ -1,5 +1,7 @@
 // The World's trigger and contact events: the touching pairs Bullet found in the step,
-// compared with the previous step's, sent to both sides.
+// compared with the previous step's, sent to both sides. A volume touched by a body's
+// solid shapes is also a pair of its own (volume, body), which the body's object hears:
+// once, however many of its shapes are inside.
 #include <algorithm>
 
 #include "engine/physics/collider.h"
@@ -17,6 +19,17 @@ namespace {
 bool Alive(const Collider& c, uint32_t generation) {
   const ColliderState& s = c.state();
   return s.registered && s.generation == generation;
+}
+
+bool Alive(const Rigidbody& b, uint32_t generation) {
+  const BodyState& s = b.state();
+  return s.registered && s.generation == generation;
+}
+
+// A solid shape inside its body: the body's object hears its trigger pairs as the body's.
+Rigidbody* BodyOfMember(const Collider& c) {
+  const ColliderState& s = c.state();
+  return s.role == ColliderState::Role::Member ? s.owner : nullptr;
 }
 
 Vec3 VelocityNow(const Collider& c) {
@@ -93,10 +106,38 @@ void World::CollectTouches() {
   touches_.clear();
   for (size_t i = 0; i < order_.size(); ++i)
     if (i == 0 || order_[i].first != order_[i - 1].first) touches_.push_back(found_[order_[i].second]);
+  CollectBodyTouches();
+}
+
+void World::CollectBodyTouches() {
+  bodyTouches_.clear();
+  for (const Touch& t : touches_) {
+    if (!t.trigger) continue;
+    // In a trigger pair a solid side faces a volume (two shapes of one body never meet).
+    auto add = [&](Collider& solid, Collider& volume, uint32_t volumeGeneration) {
+      Rigidbody* body = BodyOfMember(solid);
+      if (!body || !volume.isTrigger()) return;
+      const BodyState& b = body->state();
+      bodyTouches_.push_back(
+          {(uint64_t{volume.state().serial} << 32) | b.serial, &volume, body, volumeGeneration, b.generation});
+    };
+    add(*t.a, *t.b, t.generationB);
+    add(*t.b, *t.a, t.generationA);
+  }
+  // One per (volume, body): a car's three boxes inside one volume count once.
+  std::sort(bodyTouches_.begin(), bodyTouches_.end(),
+            [](const BodyTouch& x, const BodyTouch& y) { return x.key < y.key; });
+  bodyTouches_.erase(std::unique(bodyTouches_.begin(), bodyTouches_.end(),
+                                 [](const BodyTouch& x, const BodyTouch& y) { return x.key == y.key; }),
+                     bodyTouches_.end());
 }
 
 void World::DeliverEvents() {
+  bodyEvents_.clear();
+  bodyPairs_.Update(bodyTouches_, bodyEvents_);
+  // The shapes' pairs first, then the bodies' (both in pair order).
   for (size_t i = 0; i < events_.size(); ++i) Deliver(events_[i]);
+  for (size_t i = 0; i < bodyEvents_.size(); ++i) SendBodyTrigger(bodyEvents_[i]);
 }
 
 void World::Deliver(const PairEvent& e) {
@@ -113,37 +154,66 @@ void World::Deliver(const PairEvent& e) {
 
 namespace {
 
-// Calls `hook` on every live component of the shape's object and, if it is another
-// object, of its body's; stops as soon as either shape leaves the world.
+// Calls `hook` on every live component of `object`; stops as soon as either shape leaves
+// the world. False when it stopped.
 template <typename Hook>
-void ForEachReceiver(Collider& self, uint32_t selfGeneration, const Collider& other, uint32_t otherGeneration,
-                     Hook&& hook) {
-  auto reach = [&](GameObject& object) {
-    for (size_t i = 0; i < object.components().size(); ++i) {
-      if (!Alive(self, selfGeneration) || !Alive(other, otherGeneration)) return false;
-      Component* c = object.components()[i].get();
-      if (!c->destroyed()) hook(*c);
-    }
-    return true;
-  };
+bool ReachObject(GameObject& object, const Collider& self, uint32_t selfGeneration, const Collider& other,
+                 uint32_t otherGeneration, Hook&& hook) {
+  for (size_t i = 0; i < object.components().size(); ++i) {
+    if (!Alive(self, selfGeneration) || !Alive(other, otherGeneration)) return false;
+    Component* c = object.components()[i].get();
+    if (!c->destroyed()) hook(*c);
+  }
+  return true;
+}
+
+// Contacts: the shape's object and, if another object owns its body, that object too.
+template <typename Hook>
+void ForEachContactReceiver(Collider& self, uint32_t selfGeneration, const Collider& other,
+                            uint32_t otherGeneration, Hook&& hook) {
   GameObject& own = self.gameObject();
   Rigidbody* body = self.state().owner;
   GameObject* bodyObject = body ? &body->gameObject() : nullptr;
-  if (!reach(own)) return;
-  if (bodyObject && bodyObject != &own && !bodyObject->destroyed()) reach(*bodyObject);
+  if (!ReachObject(own, self, selfGeneration, other, otherGeneration, hook)) return;
+  if (bodyObject && bodyObject != &own && !bodyObject->destroyed())
+    ReachObject(*bodyObject, self, selfGeneration, other, otherGeneration, hook);
 }
 
 }  // namespace
 
 void World::SendTrigger(PairEventKind kind, Collider& self, uint32_t selfGeneration, Collider& other,
                         uint32_t otherGeneration) {
-  ForEachReceiver(self, selfGeneration, other, otherGeneration, [&](Component& c) {
+  // A shape's pair reaches its own object only: a volume on a body is a sensor of its own
+  // object, and a solid shape on its body's object is heard there through the body's pair.
+  GameObject& own = self.gameObject();
+  if (Rigidbody* body = BodyOfMember(self); body && &body->gameObject() == &own) return;
+  ReachObject(own, self, selfGeneration, other, otherGeneration, [&](Component& c) {
     switch (kind) {
       case PairEventKind::Enter: c.OnTriggerEnter(other); break;
       case PairEventKind::Stay: c.OnTriggerStay(other); break;
       case PairEventKind::Exit: c.OnTriggerExit(other); break;
     }
   });
+}
+
+void World::SendBodyTrigger(const BodyPairEvent& e) {
+  const BodyTouch& t = e.touch;
+  Collider& volume = *t.trigger;
+  Rigidbody& body = *t.body;
+  auto live = [&] { return Alive(volume, t.triggerGeneration) && Alive(body, t.bodyGeneration); };
+  if (!live()) return;
+  GameObject& object = body.gameObject();
+  if (object.destroyed()) return;
+  for (size_t i = 0; i < object.components().size(); ++i) {
+    if (!live()) return;
+    Component* c = object.components()[i].get();
+    if (c->destroyed()) continue;
+    switch (e.kind) {
+      case PairEventKind::Enter: c->OnTriggerEnter(volume); break;
+      case PairEventKind::Stay: c->OnTriggerStay(volume); break;
+      case PairEventKind::Exit: c->OnTriggerExit(volume); break;
+    }
+  }
 }
 
 void World::SendContact(PairEventKind kind, Collider& self, uint32_t selfGeneration, Collider& other,
@@ -168,7 +238,7 @@ void World::SendContact(PairEventKind kind, Collider& self, uint32_t selfGenerat
       col.contacts.push_back(p);
     }
   }
-  ForEachReceiver(self, selfGeneration, other, otherGeneration, [&](Component& c) {
+  ForEachContactReceiver(self, selfGeneration, other, otherGeneration, [&](Component& c) {
     switch (kind) {
       case PairEventKind::Enter: c.OnContactEnter(col); break;
       case PairEventKind::Stay: c.OnContactStay(col); break;

@@ -87,6 +87,7 @@ World::~World() { DetachAll(); }
 
 void World::DetachAll() {
   pairs_.Clear();
+  bodyPairs_.Clear();
   while (!colliders_.empty()) RemoveCollider(*colliders_.back());
   while (!bodies_.empty()) RemoveBody(*bodies_.back());
 }
@@ -136,6 +137,7 @@ void World::RemoveCollider(Collider& c) {
   ColliderState& s = c.state();
   if (!s.registered || s.world != this) return;
   pairs_.Forget(c);
+  bodyPairs_.Forget(c);
   LeaveRole(c);
   if (s.owner) Erase(s.owner->state().attached, &c);
   s.owner = nullptr;
@@ -343,6 +345,7 @@ void World::AddBody(Rigidbody& b) {
   s.registered = true;
   s.index = bodies_.size();
   bodies_.push_back(&b);
+  ++s.generation;
   s.dirty = true;
   s.written = false;
   // Shapes on this object and below may belong to it now.
@@ -354,6 +357,7 @@ void World::AddBody(Rigidbody& b) {
 void World::RemoveBody(Rigidbody& b) {
   BodyState& s = b.state();
   if (!s.registered || s.world != this) return;
+  bodyPairs_.Forget(b);
   RemoveFromWorld(s.actor);
   for (Collider* c : s.attached) {
     ColliderState& cs = c->state();

@@ -1,5 +1,10 @@
 // Trigger volumes: moving body-less volumes, trigger against trigger, shapes leaving the
-// world mid-overlap, events reaching the body's object, disabled receivers.
+// world mid-overlap, which object hears a body's shapes (once per body, sensors on a body
+// only themselves), disabled receivers.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace sky::test {
@@ -154,7 +159,7 @@ TEST_F(TriggerEventsTest, DisablingAVolumeInsideItsHandlerStopsItsEventsAtOnce) 
   EXPECT_TRUE(journal.lines.empty()) << journal.lines.front();
 }
 
-TEST_F(TriggerEventsTest, EventsReachTheBodysObjectFromAChildShape) {
+TEST_F(TriggerEventsTest, AVolumeOnABodyIsASensorOfItsOwnObjectOnly) {
   // A car body with a trigger on a child; the player volume stands still.
   GameObject& car = Make("car", {0, 0, 0});
   Rigidbody& body = car.AddComponent<Rigidbody>();
@@ -170,11 +175,126 @@ TEST_F(TriggerEventsTest, EventsReachTheBodysObjectFromAChildShape) {
   Log(player);
   Step(2);
   EXPECT_EQ(Pattern(journal, "sensor", "Player"), "enter stay*1");
-  EXPECT_EQ(Pattern(journal, "car", "Player"), "enter stay*1");
   EXPECT_EQ(Pattern(journal, "Player", "sensor"), "enter stay*1");
   EXPECT_EQ(sensor.GetComponent<Collider>()->attachedRigidbody(), &body);
+  // The car's own object is not told what its sensor feels.
+  EXPECT_EQ(Pattern(journal, "car", "Player"), "");
   // The player volume overlaps only the sensor, not the hull of the same body.
   EXPECT_EQ(Pattern(journal, "Player", "hull"), "");
+}
+
+TEST_F(TriggerEventsTest, ABodyHearsAVolumeOnceWhileAnyOfItsSolidShapesIsInside) {
+  // A car of three boxes in a row drives through a mission point at 0.1 m a step.
+  GameObject& car = Make("car", {-3, 0, 0});
+  Rigidbody& body = car.AddComponent<Rigidbody>();
+  body.setUseGravity(false);
+  body.setVelocity({5, 0, 0});
+  Log(car);
+  for (const auto& [name, x] : {std::pair{"front", 0.8f}, std::pair{"middle", 0.0f}, std::pair{"back", -0.8f}}) {
+    GameObject& box = Make(name, {x, 0, 0}, &car.transform());
+    AddBox(box, {0.5f, 0.5f, 0.5f});
+    Log(box);
+  }
+  GameObject& point = Make("point", {0, 0, 0});
+  AddBox(point, {1, 2, 2}, true);
+  Log(point);
+  Step(60);
+  // Each box overlaps while its centre is within 0.75 m of the point's: 15 steps.
+  for (const char* box : {"front", "middle", "back"}) {
+    SCOPED_TRACE(box);
+    EXPECT_EQ(Pattern(journal, point.name(), box), "enter stay*14 exit");
+    EXPECT_EQ(Pattern(journal, box, "point"), "enter stay*14 exit");
+  }
+  // The car: once, from the front's enter (car at x = -1.55) to the back's exit (1.55).
+  EXPECT_EQ(Pattern(journal, "car", "point"), "enter stay*30 exit");
+  const auto carLines = journal.With("car trigger-");
+  const auto frontEnter = std::find(journal.lines.begin(), journal.lines.end(), "front trigger-enter point");
+  const auto carEnter = std::find(journal.lines.begin(), journal.lines.end(), "car trigger-enter point");
+  EXPECT_LT(frontEnter, carEnter) << "the shapes' events of a step come before the body's";
+  EXPECT_EQ(carLines.size(), 32u);
+}
+
+TEST_F(TriggerEventsTest, FistsAndFeetOnTheBodyNeverReachItsRoot) {
+  // A player: a capsule on the root's body, four strike volumes on child bones, standing
+  // in a shop's volume.
+  GameObject& player = Make("Player", {0, 0, 0});
+  Rigidbody& body = player.AddComponent<Rigidbody>();
+  body.setUseGravity(false);
+  auto& capsule = player.AddComponent<CapsuleCollider>();
+  capsule.setRadius(0.3f);
+  capsule.setHeight(1.8f);
+  capsule.setCenter({0, 0.9f, 0});
+  Log(player);
+  std::vector<GameObject*> organs;
+  for (const auto& [name, at] : {std::pair{"LeftFist", Vec3{-0.4f, 1.0f, 0}}, std::pair{"RightFist", Vec3{0.4f, 1.0f, 0}},
+                                 std::pair{"LeftFoot", Vec3{-0.15f, 0.1f, 0.1f}},
+                                 std::pair{"RightFoot", Vec3{0.15f, 0.1f, 0.1f}}}) {
+    GameObject& organ = Make(name, at, &player.transform());
+    AddSphere(organ, 0.12f, true);
+    Log(organ);
+    organs.push_back(&organ);
+  }
+  GameObject& shop = Make("shop", {0, 1, 0});
+  AddBox(shop, {3, 2.5f, 3}, true);
+  Log(shop);
+  Step(5);
+  EXPECT_EQ(Pattern(journal, "Player", "shop"), "enter stay*4");
+  EXPECT_EQ(Pattern(journal, "shop", "Player"), "enter stay*4");
+  EXPECT_EQ(Pattern(journal, "LeftFist", "shop"), "enter stay*4");
+  EXPECT_EQ(Pattern(journal, "shop", "RightFoot"), "enter stay*4");
+
+  // A punch reaches out of the volume: the fist hears its exit, the root nothing.
+  organs[1]->transform().setLocalPosition({3, 1, 0});
+  Step(3);
+  EXPECT_EQ(Pattern(journal, "RightFist", "shop"), "enter stay*4 exit");
+  EXPECT_EQ(Pattern(journal, "Player", "shop"), "enter stay*7");
+
+  // Walking out: one exit for the root, once the capsule has left.
+  player.transform().setPosition({10, 0, 0});
+  Step(2);
+  EXPECT_EQ(Pattern(journal, "Player", "shop"), "enter stay*7 exit");
+  EXPECT_EQ(journal.Count("Player trigger-exit shop"), 1);
+}
+
+TEST_F(TriggerEventsTest, ABodysPairEndsWithItsLastShapeInsideAndSilentlyWithTheBody) {
+  struct Case {
+    const char* how;
+    void (*leave)(GameObject& car, GameObject& front, GameObject& back);
+    const char* after;  // the car's events about the point
+  };
+  const Case cases[] = {
+      {"one of two shapes disabled", [](GameObject&, GameObject& f, GameObject&) { f.GetComponent<Collider>()->setEnabled(false); },
+       "enter stay*4"},
+      {"both shapes disabled",
+       [](GameObject&, GameObject& f, GameObject& b) {
+         f.GetComponent<Collider>()->setEnabled(false);
+         b.GetComponent<Collider>()->setEnabled(false);
+       },
+       "enter stay*2 exit"},
+      {"the car hidden", [](GameObject& c, GameObject&, GameObject&) { c.SetActive(false); }, "enter stay*2"},
+      {"the body disabled", [](GameObject& c, GameObject&, GameObject&) { c.GetComponent<Rigidbody>()->setEnabled(false); },
+       "enter stay*2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    journal.lines.clear();
+    GameObject& car = Make("car", {0, 0, 0});
+    car.AddComponent<Rigidbody>().setUseGravity(false);
+    Log(car);
+    GameObject& front = Make("front", {0.5f, 0, 0}, &car.transform());
+    AddBox(front, {0.5f, 0.5f, 0.5f});
+    GameObject& back = Make("back", {-0.5f, 0, 0}, &car.transform());
+    AddBox(back, {0.5f, 0.5f, 0.5f});
+    GameObject& point = Make("point", {0, 0, 0});
+    AddBox(point, {3, 3, 3}, true);
+    Step(3);
+    c.leave(car, front, back);
+    Step(2);
+    EXPECT_EQ(Pattern(journal, "car", "point"), c.after);
+    scene->Destroy(car);
+    scene->Destroy(point);
+    Step();
+  }
 }
 
 TEST_F(TriggerEventsTest, DisabledComponentsStillReceive) {

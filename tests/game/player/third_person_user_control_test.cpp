@@ -1,6 +1,7 @@
 // The player's input: camera-relative moves in both schemes, firing with its turn and
-// first-shot countdown, the muzzle flash, sprinting, the swimming sound, the jump latch,
-// fight and shoot control with the gun models, the gym key and the scene handlers.
+// first-shot countdown (standing still while it runs), the muzzle flash, sprinting, the
+// swimming sound, the jump latch, fight and shoot control with the gun models, the gym key
+// and the scene handlers.
 #include "game/player/third_person_user_control.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/motor/third_person_character.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
 #include "game/base/data.h"
 #include "tests/game/player/player_fixture.h"
 
@@ -134,6 +137,40 @@ TEST_F(UserControlTest, FiringTurnsToTheAimHeadingAndHoldsThePlayerUntilTheFirst
   Steps(1);
   EXPECT_FALSE(GlobalConstant::shootPos);
   EXPECT_FALSE(animator->GetBool("isShooting"));
+}
+
+TEST_F(UserControlTest, AWalkingPlayerStopsWhereItStandsForTheFirstShotCountdown) {
+  // A real body on a floor: the motor walks it by setting its velocity.
+  PhysicsSystem physics;
+  scene->AddSystem(&physics);
+  GameObject& floor = scene->CreateObject("Floor");
+  floor.transform().setPosition({0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>().setSize({100, 1, 100});
+  MakeHub(ControlMode::touch);
+  MakeMainCamera({-3, 2, 0}, {30, 90, 0});
+  GameObject& walker = scene->CreateObject("Player");
+  ThirdPersonCharacter& walkerMotor = AddThirdPersonCharacter(walker);
+  auto& walkerControl = walker.AddComponent<ThirdPersonUserControl>();
+  Input::SetAxis("Vertical", 1);
+  Steps(50);  // a second of running along +x
+  ASSERT_GT(walker.transform().position().x, 3.0f);
+
+  GlobalConstant::isShootControlOn = true;
+  GlobalConstant::ammoCount = 5;
+  Input::SetButton("Fire1", true);
+  const int64_t moves = walkerControl.movesSent();
+  Steps(1);  // the step that starts the countdown stops the run
+  const Vec3 stoppedAt = walker.transform().position();
+  Steps(37);
+  EXPECT_EQ(walkerControl.movesSent(), moves) << "the player's move waits for the countdown";
+  EXPECT_LT((walker.transform().position() - stoppedAt).magnitude(), 0.02f);
+  EXPECT_LT(walkerMotor.forwardAmount(), 0.01f) << "no run animation on the spot";
+  EXPECT_GT(GlobalConstant::firtFireTime, 0.0f);
+
+  Steps(4);
+  EXPECT_GT(walkerControl.movesSent(), moves);
+  Input::SetButton("Fire1", false);
+  scene->RemoveSystem(&physics);
 }
 
 TEST_F(UserControlTest, TouchFireWithoutAmmunitionNeitherTurnsNorStopsTheWalk) {
