@@ -8,6 +8,7 @@ namespace sky::log {
 namespace {
 LogLevel g_level = LogLevel::Info;
 Sink g_sink;
+Sink g_watcher;
 // Lines may come from worker threads (content builds); one line at a time.
 std::mutex g_mutex;
 }  // namespace
@@ -20,6 +21,11 @@ Sink SetSink(Sink sink) {
   Sink previous = std::move(g_sink);
   g_sink = std::move(sink);
   return previous;
+}
+
+void SetWatcher(Sink watcher) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_watcher = std::move(watcher);
 }
 
 const char* LevelName(LogLevel level) {
@@ -36,6 +42,7 @@ const char* LevelName(LogLevel level) {
 void Write(LogLevel level, std::string_view text) {
   if (level < g_level || level == LogLevel::Off) return;
   std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_watcher) g_watcher(level, text);
   if (g_sink) {
     g_sink(level, text);
     return;

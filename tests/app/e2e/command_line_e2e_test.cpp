@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "run_binary.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -16,6 +17,7 @@ TEST(CommandLine, HelpAndVersion) {
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithExitCodeTwo) {
+  ExpectLog(LogLevel::Error, "no scene named \"Nowhere\" is registered");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -50,6 +52,7 @@ TEST(CommandLine, ABadInputScriptNamesItsLine) {
 }
 
 TEST(CommandLine, ClickingAMissingWidgetIsLoggedNotFatal) {
+  ExpectLog(LogLevel::Error, "no screen widget named \"btnNowhere\" to click");
   TempDir dir;
   WriteFile(dir.File("click.txt"), "0.1 click btnNowhere\n");
   RunResult r = RunSkyline({"--headless", "--frames", "20", "--data-dir", dir.path(), "--input", dir.File("click.txt")});

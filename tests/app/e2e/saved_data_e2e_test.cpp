@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include "run_binary.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
 
 TEST(SavedData, ACorruptStoreIsMovedAsideAndTheGameStartsOnDefaults) {
+  ExpectLog(LogLevel::Error, "is damaged (not a database file");
   TempDir dir;
   const std::string garbage(4096, '\x5a');
   WriteFile(dir.File("prefs.sqlite"), garbage);

@@ -9,8 +9,11 @@
 #include <limits>
 
 #include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 using test::LogCapture;
@@ -196,6 +199,8 @@ TEST(PreferenceStoreFileTest, SaveWritesEverythingIntoTheMainFile) {
 }
 
 TEST(PreferenceStoreFileTest, UnusableFolderFallsBackToMemoryWithAnError) {
+  ExpectLog(LogLevel::Error, "Not a directory; using an in-memory store");
+  ExpectLog(LogLevel::Error, "no data folder given; using an in-memory store");
   ScratchDir dir;
   {
     std::FILE* file = std::fopen(dir.File("not-a-folder").c_str(), "w");

@@ -7,6 +7,10 @@
 #include <sstream>
 
 #include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/support/log_guard.h"
+
+using sky::LogLevel;
+using sky::test::ExpectLog;
 
 namespace {
 
@@ -110,6 +114,7 @@ TEST(PrefsCommandTest, ReadingNeverCreatesTheStore) {
 }
 
 TEST(PrefsCommandTest, UnopenableStoreIsAnErrorNotASilentSuccess) {
+  ExpectLog(LogLevel::Error, "Not a directory; using an in-memory store");
   ScratchDir dir;
   const std::string blocker = dir.File("file");
   { std::ofstream(blocker) << "x"; }

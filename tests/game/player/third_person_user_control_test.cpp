@@ -11,8 +11,11 @@
 #include "engine/motor/third_person_character.h"
 #include "game/core/data.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::game::test {
+
+using sky::test::ExpectLog;
 namespace {
 
 constexpr float kEps = 1e-4f;
@@ -33,7 +36,10 @@ class UserControlTest : public PlayerTest {
     player = &scene->CreateObject("Player");
     player->setTag("Player");
     animator = &player->AddComponent<Animator>();
-    motor = &player->AddComponent<ThirdPersonCharacter>();  // no body: it moves nothing
+    // No body: the motor moves nothing, so the tests read the commands it was given. It
+    // says so once it is asked to move.
+    sky::test::AllowLog(LogLevel::Warning, "needs a Rigidbody and a CapsuleCollider; it does not move");
+    motor = &player->AddComponent<ThirdPersonCharacter>();
     control = &player->AddComponent<ThirdPersonUserControl>();
     for (int gun = 0; gun < 3; ++gun) {
       GameObject& model = scene->CreateObject("Gun" + std::to_string(gun), &player->transform());
@@ -103,6 +109,7 @@ TEST_F(UserControlTest, MovesAlongTheCameraHeadingWithTheGuideStoppingOnlyTheTou
 }
 
 TEST_F(UserControlTest, WithoutAMainCameraItWarnsAndMovesAlongTheWorldAxes) {
+  ExpectLog(LogLevel::Warning, "no main camera found");
   MakePlayer(ControlMode::simple, /*withCamera=*/false);
   EXPECT_TRUE(LoggedContaining(ThirdPersonUserControl::kNoCameraWarning));
   Input::SetAxis("Vertical", 1);
@@ -372,6 +379,7 @@ TEST_F(UserControlTest, GunHandlersAnswerAnimationEventsAndOnlyActInShootControl
 }
 
 TEST_F(UserControlTest, AGunIndexPastTheModelsWarnsOnceAndBreaksNothing) {
+  ExpectLog(LogLevel::Warning, "ThirdPersonUserControl: no gun model for gun 7");
   MakePlayer(ControlMode::simple);
   GlobalConstant::isShootControlOn = true;
   GlobalConstant::CurrrentGun = 7;
