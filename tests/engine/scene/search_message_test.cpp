@@ -136,7 +136,8 @@ class FloatHealth : public Component {
 TEST_F(Messages, AnArgumentNoHandlerTakesIsAWarningNamingMessageObjectAndBothTypes) {
   ExpectLog(LogLevel::Warning, "SendMessage \"ApplyDamage\" to \"Cop\": no handler takes int (handlers take float)");
   ExpectLog(LogLevel::Warning, "SendMessage \"ApplyDamage\" to \"enemy\": no handler takes double (handlers take ");
-  ExpectLog(LogLevel::Warning, "SendMessage \"ApplyDamage\" to \"Cop\": no handler takes no argument (handlers take float)");
+  ExpectLog(LogLevel::Warning,
+            "SendMessage \"ApplyDamage\" to \"Cop\": no handler takes no argument (handlers take float)");
   GameObject& cop = Make("Cop");
   auto& health = cop.AddComponent<FloatHealth>();
   SendMessage(cop, "ApplyDamage", 7);  // an int is not a float: nothing is taken
