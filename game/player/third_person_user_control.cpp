@@ -39,8 +39,8 @@ ThirdPersonUserControl::ThirdPersonUserControl() {
       {"HideAllGuns", &ThirdPersonUserControl::HideAllGuns},
   };
   for (const auto& [name, handler] : handlers) {
-    RegisterMethod(name, [this, handler] { (this->*handler)(); });
-    OnMessage(name, std::function<void()>([this, handler] { (this->*handler)(); }));
+    RegisterMethod(name, [this, h = handler] { (this->*h)(); });
+    OnMessage(name, std::function<void()>([this, h = handler] { (this->*h)(); }));
   }
 }
 
