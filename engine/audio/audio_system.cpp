@@ -38,7 +38,7 @@ void AudioSystem::Leave(AudioSource* source) {
   sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
-void AudioSystem::OnAnimate(float) {
+void AudioSystem::OnEffects(float) {
   for (AudioSource* s : sources_)
     if (s->device_ == device_.get() && s->voice_) device_->SetPosition(s->voice_, s->transform().position());
   if (AudioListener* l = AudioListener::current()) {

@@ -1,5 +1,5 @@
-// The sound part of the frame: in the animation stage it moves every source's voice to its
-// object, puts the listener on the first enabled AudioListener and advances the device by
+// The sound part of the frame: in the effects stage (after animation has posed this
+// frame's bones) it moves every source's voice to its object, puts the listener on the first enabled AudioListener and advances the device by
 // real frame time (sound goes on while the game is paused at time scale 0, as the menus'
 // music must). Sources reach the device through AudioSystem::active(); with none, a
 // process-wide silent device stands in. Main thread only.
@@ -31,7 +31,7 @@ class AudioSystem : public SceneSystem {
   void SetMasterVolume(float volume) { device_->SetMasterVolume(volume); }
   float masterVolume() const { return device_->listener().masterVolume; }
 
-  void OnAnimate(float deltaTime) override;
+  void OnEffects(float deltaTime) override;
 
  private:
   friend class AudioSource;

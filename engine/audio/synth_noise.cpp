@@ -4,13 +4,9 @@
 
 namespace sky::synth {
 
-float Noise::Uniform() {
-  // xorshift32: fast, and the same sequence on every platform.
-  state_ ^= state_ << 13;
-  state_ ^= state_ >> 17;
-  state_ ^= state_ << 5;
-  return float(state_ >> 8) * (1.0f / 16777216.0f);
-}
+Noise::Noise(std::uint32_t seed) : random_(RandomStream().Derive("synth noise").Derive(seed)) {}
+
+float Noise::Uniform() { return random_.Value(); }
 
 float Noise::White() { return Uniform() * 2.0f - 1.0f; }
 

@@ -1,14 +1,18 @@
 // Noise for the synthesis toolkit: white, pink (-3 dB per octave) and brown (-6 dB per
-// octave), from a fixed seed so every build of a sound is the same. Any thread.
+// octave), from a fixed seed so every build of a sound is the same. Each noise draws from
+// its own random stream (the synthesis family, child `seed`). Any thread, one noise per
+// user.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/math/random.h"
 
 namespace sky::synth {
 
 class Noise {
  public:
-  explicit Noise(std::uint32_t seed = 1) : state_(seed != 0 ? seed : 0x9E3779B9u) {}
+  explicit Noise(std::uint32_t seed = 1);
   // Uniform in -1..1.
   float White();
   // Uniform in 0..1 (for random choices while synthesising).
@@ -19,7 +23,7 @@ class Noise {
   float Brown();
 
  private:
-  std::uint32_t state_;
+  RandomStream random_;
   float pink_[7] = {};
   float brown_ = 0.0f;
 };

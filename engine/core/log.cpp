@@ -9,6 +9,7 @@ namespace sky::log {
 namespace {
 LogLevel g_level = LogLevel::Info;
 Sink g_sink;
+Sink g_watcher;
 // Lines may come from worker threads (content builds); one line at a time.
 std::mutex g_mutex;
 std::atomic<uint64_t> g_warnings{0};
@@ -31,6 +32,11 @@ Sink SetSink(Sink sink) {
   return previous;
 }
 
+void SetWatcher(Sink watcher) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_watcher = std::move(watcher);
+}
+
 const char* LevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Debug: return "debug";
@@ -47,6 +53,7 @@ void Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Error) ++g_errors;
   if (level < g_level || level == LogLevel::Off) return;
   std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_watcher) g_watcher(level, text);
   if (g_sink) {
     g_sink(level, text);
     return;

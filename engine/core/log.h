@@ -20,6 +20,8 @@ LogLevel Level();
 // Replaces where lines go; an empty function restores stderr. Returns the previous sink.
 using Sink = std::function<void(LogLevel, std::string_view)>;
 Sink SetSink(Sink sink);
+// Also sees every line that passes the threshold, whatever the sink (the tests' log guard).
+void SetWatcher(Sink watcher);
 
 void Write(LogLevel level, std::string_view text);
 inline void Debug(std::string_view text) { Write(LogLevel::Debug, text); }

@@ -8,7 +8,7 @@
 namespace sky {
 
 ParticleSystem::ParticleSystem(ParticleSettings s, uint32_t seed)
-    : settings(s), rng_(0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(seed) * 0xD1B54A32D192ED03ull)) {}
+    : settings(s), rng_(RandomStream().Derive("particles").Derive(seed)) {}
 
 void ParticleSystem::Play() {
   playing_ = true;
@@ -21,14 +21,7 @@ void ParticleSystem::Stop(bool clearParticles) {
   if (clearParticles) particles_.clear();
 }
 
-float ParticleSystem::NextFloat() {
-  // xorshift64*: small, fast, good enough for visual noise.
-  rng_ ^= rng_ >> 12;
-  rng_ ^= rng_ << 25;
-  rng_ ^= rng_ >> 27;
-  uint64_t v = rng_ * 0x2545F4914F6CDD1Dull;
-  return static_cast<float>(v >> 40) / static_cast<float>(1ull << 24);
-}
+float ParticleSystem::NextFloat() { return rng_.Value(); }
 
 Vec3 ParticleSystem::NextInSphere() {
   for (int i = 0; i < 8; ++i) {

@@ -1,8 +1,8 @@
 // Particle effects simulated on the CPU and drawn as camera-facing soft round billboards
 // (smoke, sparks, flames, dust). Scene-independent: the owner calls Update with the
 // emitter's placement each frame and lists the system in RenderFrame::particles.
-// Each system has its own random source (seeded), so effects never disturb the game's
-// seeded random sequence. Main thread only.
+// Each system has its own random stream (the particles' family, child `seed`), so effects
+// never disturb the game's seeded random sequence. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "engine/math/colour.h"
 #include "engine/math/quat.h"
+#include "engine/math/random.h"
 #include "engine/math/vec.h"
 #include "engine/render/bounds.h"
 #include "engine/render/material.h"
@@ -81,7 +82,7 @@ class ParticleSystem {
   std::vector<Particle> particles_;
   Vec3 emitterPosition_;
   Quat emitterRotation_;
-  uint64_t rng_;
+  RandomStream rng_;
   float emitDebt_ = 0;      // fractional particles owed
   float playTime_ = 0;      // seconds since Play
   float rateScale_ = 1;

@@ -55,7 +55,7 @@ PixelRect RenderSystem::TargetSize(RenderTargetHandle target) const {
 
 // ---------------------------------------------------------------- the frame
 
-void RenderSystem::OnAnimate(float deltaTime) {
+void RenderSystem::OnEffects(float deltaTime) {
   float rateScale = renderer_ ? renderer_->quality().particleScale : 1.0f;
   for (ParticleEmitter* e : ParticleEmitter::all()) e->Simulate(deltaTime, rateScale);
   for (TrailRendererComponent* t : TrailRendererComponent::all()) t->Follow(deltaTime);

@@ -1,6 +1,7 @@
 // The bridge from the scene to the renderer. Added to the Scene as a SceneSystem, it
-//  - in the animate stage simulates particle emitters (object placement, frame time,
-//    quality particle scale) and moves trails with their objects;
+//  - in the effects stage (after animation has posed this frame's bones) simulates particle
+//    emitters (object placement, frame time, quality particle scale) and moves trails with
+//    their objects;
 //  - in the render stage builds a RenderFrame from the enabled scene components on active
 //    objects (cameras, lights, RenderSettings, mesh renderers, outlines, particles, lines,
 //    trails; each kind keeps a list of its running members, so nothing searches the
@@ -51,7 +52,7 @@ class RenderSystem final : public SceneSystem {
   // Render targets shown on the screen after every camera (a minimap in a corner).
   std::vector<TargetBlit> blits;
 
-  void OnAnimate(float deltaTime) override;
+  void OnEffects(float deltaTime) override;
   void OnRender() override;
   void OnSceneUnloading() override;
 

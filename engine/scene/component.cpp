@@ -2,7 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
@@ -72,12 +75,26 @@ RoutineId Component::StartRoutine(Routine routine) { return scene().AddRoutine(*
 void Component::StopRoutine(RoutineId id) { scene().StopRoutine(*this, id); }
 void Component::StopAllRoutines() { scene().StopRoutines(*this); }
 
+namespace {
+std::string ReadableTypeName(std::type_index type) {
+  if (type == std::type_index(typeid(void))) return "no argument";
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  return out;
+}
+}  // namespace
+
 void SendMessageTo(GameObject& target, const std::string& name, std::type_index type, const void* arg) {
   if (target.destroyed() || !target.activeInHierarchy()) return;
   // Copy the list: a handler may add components to the object.
   std::vector<Component*> receivers;
   for (const auto& c : target.components()) receivers.push_back(c.get());
   const std::type_index any(typeid(void));
+  // Argument types of the handlers of components that answer the name, but not this type:
+  // an int sent where a float is taken would otherwise vanish without a trace.
+  std::vector<std::type_index> missedTypes;
   for (Component* c : receivers) {
     if (c->destroyed_) continue;
     auto [begin, end] = c->messages_.equal_range(name);
@@ -90,8 +107,19 @@ void SendMessageTo(GameObject& target, const std::string& name, std::type_index 
       }
       if (it->second.type == any && !chosen) chosen = &it->second;
     }
-    if (chosen) chosen->call(chosen->type == any ? nullptr : arg);
+    if (chosen) {
+      chosen->call(chosen->type == any ? nullptr : arg);
+      continue;
+    }
+    for (auto it = begin; it != end; ++it)
+      if (std::find(missedTypes.begin(), missedTypes.end(), it->second.type) == missedTypes.end())
+        missedTypes.push_back(it->second.type);
   }
+  if (missedTypes.empty()) return;
+  std::string taken;
+  for (std::type_index t : missedTypes) taken += (taken.empty() ? "" : ", ") + ReadableTypeName(t);
+  log::Warning("SendMessage \"" + name + "\" to \"" + target.name() + "\": no handler takes " +
+               ReadableTypeName(type) + " (handlers take " + taken + ")");
 }
 
 }  // namespace sky

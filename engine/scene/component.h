@@ -126,7 +126,9 @@ void Component::OnMessage(const std::string& name, std::function<void(const T&)>
 }
 
 // Sends the named message with its argument to every component of `target` that answers
-// it; nothing happens when none does, or when the object is hidden.
+// it; nothing happens when none does, or when the object is hidden. A component that
+// answers the name, but neither for this argument's type nor for any argument, gets a
+// warning naming the message, the object and both types.
 void SendMessageTo(GameObject& target, const std::string& name, std::type_index type, const void* arg);
 template <typename T>
 void SendMessage(GameObject& target, const std::string& name, const T& arg) {

@@ -417,6 +417,7 @@ void Scene::Frame(double realDeltaSeconds) {
   {
     StageTimer timer(stats_, FrameStage::Render);
     for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnAnimate(Time::deltaTime());
+    for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnEffects(Time::deltaTime());
     for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnRender();
     RunComponents(&Component::OnGUI);
     for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnOverlay();

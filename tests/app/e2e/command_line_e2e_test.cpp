@@ -7,6 +7,7 @@
 
 #include "run_binary.h"
 #include "tests/engine/render/xvfb_display.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -21,6 +22,7 @@ TEST(CommandLine, HelpAndVersion) {
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithExitCodeTwo) {
+  ExpectLog(LogLevel::Error, "no scene named \"Nowhere\" is registered");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -70,6 +72,7 @@ TEST(CommandLine, BadInputScriptsStopTheRunWithExitCodeTwoNamingTheFault) {
 }
 
 TEST(CommandLine, ClickingAMissingWidgetStopsTheRunWhenItComesDue) {
+  ExpectLog(LogLevel::Error, "no screen widget named \"btnNowhere\" to click");
   TempDir dir;
   WriteFile(dir.File("click.txt"), "\xEF\xBB\xBF# saved by an editor that marks UTF-8\n0.2 click btnNowhere\n");
   RunResult r = RunSkyline({"--headless", "--frames", "60", "--data-dir", dir.path(), "--input", dir.File("click.txt"),
@@ -111,6 +114,7 @@ TEST(CommandLine, EscapePausesThePlayAndResumesIt) {
 }
 
 TEST(CommandLine, AnOversizedWindowIsCappedWithAMessage) {
+  ExpectLog(LogLevel::Warning, "--size 16384x16384 is larger than a display shows; using 7680x4320");
   TempDir dir;
   RunResult r = RunSkyline({"--headless", "--frames", "2", "--size", "16384x16384", "--data-dir", dir.path()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -152,6 +156,8 @@ std::pair<int, int> PngSize(const std::string& path) {
 }
 
 TEST_F(WindowedCommandLine, AWindowLargerThanTheDisplayIsShrunkToItAndSoIsTheScreenshot) {
+  ExpectLog(LogLevel::Warning, "--size 16384x16384 is larger than a display shows");
+  ExpectLog(LogLevel::Warning, "is larger than the display (1280x720); using 1280x720");
   RunResult r = RunSkyline({"--frames", "2", "--size", "16384x16384", "--screenshot", dir_.File("shot.png"),
                             "--data-dir", dir_.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -160,6 +166,7 @@ TEST_F(WindowedCommandLine, AWindowLargerThanTheDisplayIsShrunkToItAndSoIsTheScr
 }
 
 TEST_F(WindowedCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  ExpectLog(LogLevel::Error, "screenshot '/dev/full' could not be written: No space left on device");
   RunResult r = RunSkyline({"--frames", "2", "--screenshot", "/dev/full", "--data-dir", dir_.path()});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("screenshot '/dev/full' could not be written"), std::string::npos) << r.err;

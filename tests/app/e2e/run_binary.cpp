@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 
@@ -24,6 +27,22 @@ std::string Slurp(int fd) {
   ssize_t n;
   while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
   return text;
+}
+
+// The game's log lines read "[level] text" (engine/core/log.cpp). Other lines (the usage
+// text, the sound library's notes about missing devices) are not the game's to answer for.
+void ReportStderr(const std::string& err) {
+  size_t start = 0;
+  while (start < err.size()) {
+    size_t end = err.find('\n', start);
+    if (end == std::string::npos) end = err.size();
+    std::string_view line(err.data() + start, end - start);
+    start = end + 1;
+    if (line.starts_with("[warning] "))
+      ReportLog(LogLevel::Warning, line.substr(10));
+    else if (line.starts_with("[error] "))
+      ReportLog(LogLevel::Error, line.substr(8));
+  }
 }
 
 }  // namespace
@@ -63,6 +82,7 @@ RunResult RunSkyline(const std::vector<std::string>& args) {
   close(errFd);
   unlink(outName);
   unlink(errName);
+  ReportStderr(result.err);
   return result;
 }
 

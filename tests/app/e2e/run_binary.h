@@ -13,7 +13,8 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// Runs skyline with these arguments, waits, and collects its output.
+// Runs skyline with these arguments, waits, and collects its output. Its warning and error
+// lines on stderr go to the test's log guard: a test expects them with ExpectLog.
 RunResult RunSkyline(const std::vector<std::string>& args);
 
 // A fresh empty folder under /tmp, removed when the object goes.

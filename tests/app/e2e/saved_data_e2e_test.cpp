@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "run_binary.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -40,6 +41,7 @@ std::vector<std::string> Game(const std::string& dataDir, const std::string& sta
 }
 
 TEST(SavedData, ACorruptStoreIsMovedAsideAndTheGameStartsOnDefaults) {
+  ExpectLog(LogLevel::Error, "is damaged (not a database file");
   TempDir dir;
   const std::string garbage(4096, '\x5a');
   WriteFile(dir.File("prefs.sqlite"), garbage);
@@ -79,6 +81,7 @@ TEST(SavedData, ADataDirThatIsEmptyOrAFileIsRefused) {
 // The saved mission comes back from a store SQLite will only read (its write-version
 // byte), the game warns once, and the tool's set exits 1.
 TEST(SavedData, AStoreThatCannotBeWrittenIsReadAndTheGameWarnsOnce) {
+  ExpectLog(LogLevel::Warning, "Progress cannot be saved this run: cannot write");
   TempDir dir;
   ASSERT_EQ(RunSkyline({"prefs", "set", "mission", "2", "--data-dir", dir.path()}).exitCode, 0);
   {
@@ -128,6 +131,7 @@ TEST(SavedData, AReadOnlyDataFolderStillGivesTheSavedMission) {
 // Two games and two setters start together on one damaged store: every one exits 0, both
 // sets are kept, and the damaged file is moved aside once.
 TEST(SavedData, TwoGamesAndTwoSettersOnOneDamagedStore) {
+  ExpectLog(LogLevel::Error, "is damaged (not a database file: it does not start with the SQLite header)");
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempDir dir;

@@ -7,6 +7,7 @@
 
 #include "engine/prefs/preference_store.h"
 #include "run_binary.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -70,6 +71,7 @@ TEST(StateFile, CarriesEveryTopLevelKeyWithItsType) {
 }
 
 TEST(StateFile, LogCountsTheRunsWarnings) {
+  ExpectLog(LogLevel::Warning, "GameController: mission 99 is out of range, using 10");
   TempDir clean, damaged;
   const json before = Play(clean);
   // A saved mission past the last one is a warning, and the play goes on.

@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::content::city {
 namespace {
@@ -64,6 +65,8 @@ class FallRecoveryTest : public ::testing::Test {
 };
 
 TEST_F(FallRecoveryTest, FallenBodiesStandOnTheNearestOpenGroundAgain) {
+  sky::test::ExpectLog(LogLevel::Warning, "\"far\" fell below the world at");
+  sky::test::ExpectLog(LogLevel::Warning, "\"under\" fell below the world at");
   ASSERT_NE(recovery, nullptr);
   const Rect& land = plan->landBounds;
   const float below = recovery->floorY() - 5;

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::content::city {
+
+using sky::test::ExpectLog;
 namespace {
 
 TEST(CityLayout, TheBuiltInLayoutParsesWithElevenMissionsAndTheFourViews) {
@@ -88,6 +91,8 @@ class LogCapture {
 };
 
 TEST(CityLayout, AMissingOrMalformedFileIsLoggedAndTheBuiltInLayoutUsed) {
+  ExpectLog(LogLevel::Error, "places[0].position: expected a list, got \"here\"; using the built-in layout");
+  ExpectLog(LogLevel::Error, "cannot read the file; using the built-in layout");
   const std::string dir = ::testing::TempDir();
   const std::string bad = dir + "/bad_city_layout.json";
   std::ofstream(bad) << Edited([](auto& j) { j["places"][0]["position"] = "here"; });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/city/city_navigation.h"
+#include "content/city/city_random.h"
 #include "engine/nav/nav_areas.h"
 
 namespace sky::content::city {
@@ -19,6 +20,14 @@ const CityPlan& Plan(uint64_t seed) {
   auto it = plans.find(seed);
   if (it == plans.end()) it = plans.emplace(seed, PlanCity(BuiltInLayout(), seed)).first;
   return it->second;
+}
+
+TEST(CityPlan, ASeedKeepsTheRandomSequenceItsCityWasAlwaysBuiltWith) {
+  // First draws of the city's old generator, worked out with the old code: a seed's city
+  // (and the pictures taken of it) stays what it was.
+  CityRandom random(1);
+  EXPECT_EQ(random.NextU64(), 0x890acd8dd443c47cULL);
+  EXPECT_EQ(random.NextU64(), 0xb3889d8a6dc47761ULL);
 }
 
 // Every place and point the missions, stores and vehicles look for by name.

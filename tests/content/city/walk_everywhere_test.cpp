@@ -31,6 +31,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "game/world/traffic_light1.h"
+#include "tests/support/log_guard.h"
 #include "engine/time/time.h"
 #include "game/core/game_controller.h"
 #include "game/base/global_constant.h"
@@ -74,6 +75,8 @@ struct GroundSamples {
 
 class WalkEverywhere : public ::testing::Test {
  protected:
+  // This world has physics and input but no UI system, so nothing flushes the HUD's
+  // overlay requests; the overlay says so once, and that is not what these walks test.
   static void SetUpTestSuite() {
     RegisterScenes();
     SetCitySeed(1);
@@ -102,6 +105,7 @@ class WalkEverywhere : public ::testing::Test {
   }
 
   void SetUp() override {
+    sky::test::AllowLog(LogLevel::Warning, "overlay: too many draw requests in one frame");
     ASSERT_TRUE(world_->loaded);
     game::GameController* c = game::GameController::Instance;
     ASSERT_NE(c, nullptr);

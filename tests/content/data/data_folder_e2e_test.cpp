@@ -9,6 +9,7 @@
 #include "content/data/game_tables.h"
 #include "engine/math/vec.h"
 #include "run_binary.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -38,6 +39,7 @@ Played Play(const std::string& contentDir, bool walk, double seconds) {
 float FlatDistance(Vec3 a, Vec3 b) { return Vec2{a.x - b.x, a.z - b.z}.magnitude(); }
 
 TEST(DataFolder, AChangedWalkSpeedWalksFurtherAndABrokenGunFileIsOneWarning) {
+  ExpectLog(LogLevel::Warning, "guns.json: line 2, column 32: not valid JSON (number overflow parsing '1e400'); using the built-in guns.json");
   TempDir content;
   std::string characters(content::BuiltInDataText("characters.json"));
   const std::string from = R"("walk_speed": 1.0)";

@@ -22,8 +22,11 @@
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
 #include "game/world/ai_contoller.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::content {
+
+using sky::test::ExpectLog;
 namespace {
 
 using game::GameController;
@@ -146,6 +149,8 @@ TEST_F(GameplaySceneTest, ThePoolAndTheTagFinderArePublishedForTheWeapons) {
 }
 
 TEST_F(GameplaySceneTest, OutOfRangeSavedValuesFallBackToAValidTemplateAndPoint) {
+  ExpectLog(LogLevel::Warning, "GameController: character 9 is out of range, using 0");
+  ExpectLog(LogLevel::Warning, "GameController: mission 11 is out of range, using 10");
   PreferenceStore::Instance().SetInt("mission", 11);  // past the last mission
   game::Data::Instance().SetPlayer(9);
   GameController& c = Start();

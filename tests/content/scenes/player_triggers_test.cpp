@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "game/base/global_constant.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::content {
 namespace {
@@ -57,6 +58,8 @@ class PlayerTriggersTest : public ::testing::Test {
 };
 
 TEST_F(PlayerTriggersTest, FistsAndFeetInTheGunShopVolumeNeitherRepeatNorEndTheShopVisit) {
+  // Only the player's shapes matter here: the scene has no camera for its motor to steer by.
+  sky::test::AllowLog(LogLevel::Warning, "no main camera found");
   const auto characters = RegisterPlayerPlaceholders();
   ASSERT_FALSE(characters.empty());
   GameObject& floor = scene->CreateObject("Floor");

@@ -8,8 +8,11 @@
 #include "content/sounds/sound_catalogue.h"
 #include "engine/audio/synth_buffer.h"
 #include "engine/core/log.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::content {
+
+using sky::test::ExpectLog;
 namespace {
 
 // Every sound the game asks for.
@@ -129,6 +132,7 @@ TEST_F(SoundBankTest, MusicLoopsHaveTheirDeclaredLength) {
 }
 
 TEST_F(SoundBankTest, UnknownNameIsEmptyWithAWarning) {
+  ExpectLog(LogLevel::Warning, "sound bank: no sound called 'gun_laser'");
   std::vector<std::string> lines;
   auto previous = log::SetSink([&](LogLevel level, std::string_view text) {
     lines.push_back(std::string(log::LevelName(level)) + ": " + std::string(text));

@@ -10,8 +10,11 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 // Grounded <-> Airborne by "OnGround"; Punch from anywhere by the "isPunch" trigger, back
@@ -64,6 +67,9 @@ class AnimatorTest : public ::testing::Test {
 };
 
 TEST_F(AnimatorTest, ParametersKeepTheirValuesAndDefaults) {
+  ExpectLog(LogLevel::Warning, "has no parameter \"Lives\"; added");
+  ExpectLog(LogLevel::Warning, "has no parameter \"isDance\"; added");
+  ExpectLog(LogLevel::Warning, "SetFloat(\"Forward\") got a value that is not a number");
   EXPECT_TRUE(animator->GetBool("OnGround"));  // declared default
   animator->SetFloat("Forward", 0.75f);
   animator->SetInteger("Lives", 3);
@@ -179,6 +185,8 @@ TEST_F(AnimatorTest, PlayFromAFrameCallShowsTheNewStateNextFrameNeverAStaleEnd) 
 }
 
 TEST_F(AnimatorTest, BadPlaysChangeNothing) {
+  ExpectLog(LogLevel::Warning, "has no state \"NoSuchState\" to play");
+  ExpectLog(LogLevel::Warning, "has only layer 0; Play(\"Grounded\") on layer 1 ignored");
   animator->Play("Sit");
   Frames(5);
   const float t = animator->normalizedTime();

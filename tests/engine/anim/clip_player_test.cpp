@@ -5,8 +5,11 @@
 #include "engine/anim/clip_player.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 AnimationClipPtr Door(bool loop) {
@@ -57,6 +60,7 @@ TEST_F(ClipPlayerTest, OneOffClipStopsAtItsEndLoopsWrap) {
 }
 
 TEST_F(ClipPlayerTest, NamedClipsAndJumps) {
+  ExpectLog(LogLevel::Warning, "has no clip named \"no_such_clip\"");
   GameObject& cell = scene.CreateObject("cell");
   auto& player = cell.AddComponent<ClipPlayer>();
   player.clips = {Door(false)};

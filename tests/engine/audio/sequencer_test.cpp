@@ -2,8 +2,11 @@
 
 #include "engine/audio/synth_sequencer.h"
 #include "log_capture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::synth {
+
+using sky::test::ExpectLog;
 namespace {
 
 TEST(PatternTest, NotesChordsHoldsRestsAndHits) {
@@ -21,6 +24,7 @@ TEST(PatternTest, NotesChordsHoldsRestsAndHits) {
 }
 
 TEST(PatternTest, NoteNamesAndBadTokens) {
+  ExpectLog(LogLevel::Warning, "unreadable note 'Q7' at step 1, read as a rest");
   const std::pair<const char*, int> names[] = {{"C4", 60}, {"A4", 69}, {"F#3", 54}, {"Bb2", 46},
                                                {"C-1", 0},  {"H2", -1}, {"C", -1},   {"G#9", -1}};
   for (const auto& [name, midi] : names) EXPECT_EQ(NoteNameToMidi(name), midi) << name;
@@ -52,6 +56,7 @@ TEST(SequencerTest, LoopHasExactLengthAndTailsWrapToTheStart) {
 }
 
 TEST(SequencerTest, ShortPatternsRepeatAndSwingDelaysOffSteps) {
+  ExpectLog(LogLevel::Warning, "track 'odd' has 3 steps, which do not divide the song's 4");
   Song song;
   song.bpm = 60.0f;
   song.stepsPerBeat = 1;

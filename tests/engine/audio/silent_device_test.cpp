@@ -6,8 +6,11 @@
 
 #include "engine/audio/audio_device.h"
 #include "log_capture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 AudioClipPtr Clip(float seconds, bool loop = false, int rate = 22050) {
@@ -149,6 +152,7 @@ TEST_F(SilentDeviceTest, MutedVoiceKeepsTime) {
 }
 
 TEST_F(SilentDeviceTest, DestroyedVoiceHandleNeverReachesItsSuccessor) {
+  ExpectLog(LogLevel::Warning, "audio: set volume on an unknown voice, ignored");
   test::LogCapture logs;
   const VoiceId old = device->CreateVoice();
   device->DestroyVoice(old);
@@ -162,6 +166,7 @@ TEST_F(SilentDeviceTest, DestroyedVoiceHandleNeverReachesItsSuccessor) {
 }
 
 TEST_F(SilentDeviceTest, VoicePoolIsBounded) {
+  ExpectLog(LogLevel::Warning, "audio: all 64 voices are in use, no new voice");
   test::LogCapture logs;
   for (int i = 0; i < AudioDevice::kMaxVoices; ++i) ASSERT_TRUE(device->CreateVoice());
   EXPECT_FALSE(device->CreateVoice());
@@ -170,6 +175,10 @@ TEST_F(SilentDeviceTest, VoicePoolIsBounded) {
 }
 
 TEST_F(SilentDeviceTest, BadInputIsLoggedAndIgnored) {
+  ExpectLog(LogLevel::Warning, "audio: play on a voice without a clip, ignored");
+  ExpectLog(LogLevel::Warning, "audio: non-finite pitch ignored");
+  ExpectLog(LogLevel::Warning, "audio: update with a negative or non-finite time step ignored");
+  ExpectLog(LogLevel::Warning, "audio: one-shot without a clip, ignored");
   test::LogCapture logs;
   const VoiceId v = device->CreateVoice();
   device->Play(v);  // no clip
@@ -188,6 +197,9 @@ TEST_F(SilentDeviceTest, BadInputIsLoggedAndIgnored) {
 }
 
 TEST(AudioClipTest, RepairsBadSamplesAndRate) {
+  ExpectLog(LogLevel::Warning, "sample rate 5 Hz is out of range, using 44100");
+  ExpectLog(LogLevel::Warning, "1 non-finite samples set to 0");
+  ExpectLog(LogLevel::Warning, "2 samples clamped to -1..1");
   test::LogCapture logs;
   const auto clip = AudioClip::Create("bad", {0.5f, std::nanf(""), 2.0f, -3.0f}, 5, false);
   EXPECT_EQ(clip->sampleRate(), 44100);

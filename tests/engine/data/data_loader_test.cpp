@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/data/data_table.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::data {
 namespace {
@@ -52,6 +53,9 @@ TEST_F(LoaderTest, ACleanFileInTheContentFolderIsUsedWithoutALogLine) {
 }
 
 TEST_F(LoaderTest, AMissingOrBrokenFileIsOneWarningAndTheBuiltInCopy) {
+  sky::test::ExpectLog(LogLevel::Warning, "speeds.json: cannot read the file; using the built-in speeds.json");
+  sky::test::ExpectLog(LogLevel::Warning, "not valid JSON (number overflow parsing '1e400'); using the built-in speeds.json");
+  sky::test::ExpectLog(LogLevel::Warning, "walk: expected a number from 0 to 10, got 40; using the built-in speeds.json");
   const std::string file = (dir_ / "speeds.json").string();
   struct Case {
     const char* text;  // null: no file
@@ -80,6 +84,8 @@ TEST_F(LoaderTest, NoContentFolderMeansTheBuiltInCopySilently) {
 }
 
 TEST_F(LoaderTest, ABrokenBuiltInCopyIsAnErrorAndTheMinimalTable) {
+  sky::test::ExpectLog(LogLevel::Warning, "not valid JSON (syntax error");
+  sky::test::ExpectLog(LogLevel::Error, "built-in speeds.json: walk: expected a number from 0 to 10, got \"slow\"; using the game's minimal table");
   Write("{");
   EXPECT_FLOAT_EQ(Load(R"({"walk": "slow"})").walk, -1);
   ASSERT_EQ(lines_.size(), 2u);

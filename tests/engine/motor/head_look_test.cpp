@@ -9,8 +9,11 @@
 #include "engine/motor/head_look.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 using B = HumanBone;
@@ -93,6 +96,7 @@ TEST_F(HeadLookTest, ThresholdsAndMaxDifferenceShapeTheFollow) {
 }
 
 TEST_F(HeadLookTest, SwitchedOffTheRigPoseStandsAndTheObjectTurnsWithIt) {
+  ExpectLog(LogLevel::Warning, "segment 2 has no chain from its first to its last bone");
   look->SetTarget(HeadAt() + Vec3{10, 0, 0});
   Seconds(2);
   EXPECT_GT(HeadYaw(), 40);

@@ -18,8 +18,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 // The states and parameters the motor drives.
@@ -277,6 +280,7 @@ TEST_F(MotorTest, SlidesRoundAThinPoleMetOffCentre) {
 }
 
 TEST(MotorWithoutBody, LogsOnceAndDoesNothing) {
+  ExpectLog(LogLevel::Warning, "ThirdPersonCharacter on \"statue\" needs a Rigidbody and a CapsuleCollider");
   Time::Reset();
   std::vector<std::string> warnings;
   auto previous = log::SetSink([&](LogLevel level, std::string_view text) {

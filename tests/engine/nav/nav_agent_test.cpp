@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "tests/engine/nav/nav_test_world.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -182,6 +183,7 @@ TEST_F(NavAgentTest, ResetPathHaltsTheAgentWhereItIs) {
 }
 
 TEST_F(NavAgentTest, DisablingLeavesTheCrowdAndEnablingComesBackWhereTheObjectIs) {
+  ExpectLog(LogLevel::Warning, "destination set on a disabled agent is ignored");
   NavMeshAgent& agent = MakeAgent({-20, 0, 15});
   ASSERT_TRUE(agent.setDestination({20, 0, 15}));
   Steps(25);
@@ -255,6 +257,7 @@ TEST_F(NavAgentTest, ADestinationWaitsForTheMesh) {
 }
 
 TEST_F(NavAgentTest, RebuildingTheHeldMeshPlacesEveryoneAgain) {
+  ExpectLog(LogLevel::Warning, "the scene's mesh is not built; agents stay off it");
   auto own = std::make_shared<NavMesh>();
   nav.SetNavMesh(own);  // not built yet: nobody is placed
   NavMeshAgent& agent = MakeAgent({-20, 0, 15});
@@ -381,6 +384,8 @@ TEST_F(NavAgentTest, AgentsSteerAroundAnObstacleWhileItIsEnabled) {
 }
 
 TEST_F(NavAgentTest, WithoutANavigationSystemAgentsStayStill) {
+  ExpectLog(LogLevel::Warning, "no navigation system; agents stay still");
+  ExpectLog(LogLevel::Warning, "no navigation system; destination ignored");
   scene->RemoveSystem(&nav);
   {
     NavSystem other;  // made and gone: no system is active afterwards

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "tests/engine/nav/nav_test_world.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -74,6 +75,7 @@ TEST_F(NavCacheTest, RoundTripGivesTheSameMesh) {
 }
 
 TEST_F(NavCacheTest, LoadOrBuildBuildsOnceThenLoads) {
+  ExpectLog(LogLevel::Warning, "made for another layout (key differs); the mesh will be built");
   const std::string path = Path("sub/dir/world.navcache");  // directories are made
   const NavBuildInput input = MakeTestWorld();
   const uint64_t key = input.ContentHash();
@@ -105,6 +107,14 @@ TEST_F(NavCacheTest, LoadOrBuildBuildsOnceThenLoads) {
 }
 
 TEST_F(NavCacheTest, BadFilesAreRefusedWithALogLine) {
+  ExpectLog(LogLevel::Warning, "made for another layout (key differs)");
+  ExpectLog(LogLevel::Warning, "format version 99, expected 1");
+  ExpectLog(LogLevel::Warning, "made by another Detour version");
+  ExpectLog(LogLevel::Warning, "truncated header");
+  ExpectLog(LogLevel::Warning, "truncated or padded: 10233 payload bytes");
+  ExpectLog(LogLevel::Warning, "truncated or padded: 10241 payload bytes");
+  ExpectLog(LogLevel::Warning, "corrupt (hash differs)");
+  ExpectLog(LogLevel::Warning, "not a navigation cache");
   const std::vector<char> good = GoodCache();
   ASSERT_GT(good.size(), 100u);
   auto with = [&](size_t offset, char value) {
@@ -165,6 +175,7 @@ size_t FirstTile(const std::vector<char>& b) {
 }
 
 TEST_F(NavCacheTest, DamagedTilesAreRefusedEvenWithAMatchingHash) {
+  ExpectLog(LogLevel::Warning, "corrupt tile 0; the mesh will be built");
   const std::vector<char> good = GoodCache();
   const size_t tile = FirstTile(good);
   ASSERT_GT(tile, 0u);
@@ -196,6 +207,7 @@ TEST_F(NavCacheTest, DamagedTilesAreRefusedEvenWithAMatchingHash) {
 }
 
 TEST_F(NavCacheTest, FuzzedFilesNeverLoadAndNeverHurtTheMesh) {
+  ExpectLog(LogLevel::Warning, "/fuzz.navcache: ");
   const std::vector<char> good = GoodCache();
   NavMesh mesh;
   ASSERT_TRUE(mesh.Load(Write("good.navcache", good), kKey));
@@ -224,6 +236,8 @@ TEST_F(NavCacheTest, FuzzedFilesNeverLoadAndNeverHurtTheMesh) {
 }
 
 TEST_F(NavCacheTest, SavingNothingOrNowhereFails) {
+  ExpectLog(LogLevel::Warning, "nothing built to save");
+  ExpectLog(LogLevel::Warning, "cannot be written");
   LogCapture log;
   NavMesh empty;
   EXPECT_FALSE(empty.Save(Path("x.navcache"), kKey));

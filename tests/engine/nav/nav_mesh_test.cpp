@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tests/engine/nav/nav_test_world.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -43,6 +44,9 @@ TEST(NavMeshBuild, SameResultWhateverTheNumberOfWorkers) {
 }
 
 TEST(NavMeshBuild, RefusesInputWithNothingToWalk) {
+  ExpectLog(LogLevel::Error, "navigation build failed: no walkable triangles");
+  ExpectLog(LogLevel::Error, "navigation build failed: cell size and height must be positive");
+  ExpectLog(LogLevel::Error, "navigation build failed: no navigable polygons");
   struct Case {
     const char* name;
     NavBuildInput input;
@@ -75,6 +79,8 @@ TEST(NavMeshBuild, RefusesInputWithNothingToWalk) {
 }
 
 TEST(NavMeshBuild, SkipsBadTrianglesAndKeepsTheRest) {
+  ExpectLog(LogLevel::Warning, "skipped 2 triangles with indices out of range");
+  ExpectLog(LogLevel::Warning, "1 triangles with area ids above 16 are treated as not walkable");
   NavBuildInput in = MakeTestWorld();
   const size_t goodTriangles = in.areas.size();
   in.indices.insert(in.indices.end(), {0, 1, 999999});  // out of range
@@ -93,6 +99,7 @@ TEST(NavMeshBuild, SkipsBadTrianglesAndKeepsTheRest) {
 }
 
 TEST(NavMeshBuild, AFailedBuildKeepsTheOldMesh) {
+  ExpectLog(LogLevel::Error, "navigation build failed: no walkable triangles");
   NavMesh mesh;
   ASSERT_TRUE(mesh.Build(MakeTestWorld()));
   const int polys = mesh.polygonCount();
@@ -219,6 +226,8 @@ TEST(NavMeshPath, ClimbsTheRampToTheWalkway) {
 }
 
 TEST(NavMeshPath, PavementIsPreferredToRoadUnlessTheRoadIsAsCheap) {
+  ExpectLog(LogLevel::Warning, "area cost -2.000000 for area 2 ignored");
+  ExpectLog(LogLevel::Warning, "area cost 5.000000 for area 0 ignored");
   NavMesh mesh;
   ASSERT_TRUE(mesh.Build(MakeTestWorld()));
   auto metresOnRoad = [](const NavPath& p) {

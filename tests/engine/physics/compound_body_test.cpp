@@ -1,5 +1,6 @@
 // Bodies made of several shapes on child objects, and shapes joining or leaving a body.
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -119,6 +120,7 @@ TEST_F(CompoundBodyTest, ChildShapesMovedOnTheBodyMoveWithIt) {
 }
 
 TEST_F(CompoundBodyTest, ShapeBoundsAndScale) {
+  ExpectLog(LogLevel::Warning, "collider on \"tower\": bad size, centre or triangles; using safe values");
   GameObject& tower = Make("tower", {5, 0, 0});
   tower.transform().setLocalScale({2, 4, 2});
   auto& box = AddBox(tower);

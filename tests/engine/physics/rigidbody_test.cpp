@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -147,6 +148,7 @@ TEST_F(RigidbodyTest, FrozenRotationAxesAreTheBodysOwn) {
 }
 
 TEST_F(RigidbodyTest, GravityDragAndMass) {
+  ExpectLog(LogLevel::Warning, "mass must be above 0; using 0.0001 kg");
   Rigidbody& faller = Ball("faller", {0, 10, 0});
   Rigidbody& floater = Floating("floater", {5, 10, 0});
   Rigidbody& dragged = Floating("dragged", {10, 10, 0});
@@ -195,6 +197,9 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowMovesWithAVelocity) {
 }
 
 TEST_F(RigidbodyTest, BrokenPlacementsAndValuesAreRefused) {
+  ExpectLog(LogLevel::Warning, "velocity is not a number; ignored");
+  ExpectLog(LogLevel::Warning, "Rigidbody on \"b\": placement is not a number; not moved");
+  ExpectLog(LogLevel::Warning, "collider on \"fist\": placement is not a number");
   Rigidbody& b = Floating("b", {1, 2, 3});
   GameObject& fist = Make("fist", {0, 5, 0});
   AddSphere(fist, 0.2f, true);

@@ -9,8 +9,11 @@
 
 #include "engine/prefs/preference_store.h"
 #include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 using test::FilesStartingWith;
@@ -53,6 +56,7 @@ void ExpectRecoveredFrom(const ScratchDir& dir, const std::string& bytes) {
 }
 
 TEST(PreferenceCorruptionTest, RandomBytesAreMovedAsideWithTheirLogFiles) {
+  ExpectLog(LogLevel::Error, "is damaged (not a database file");
   ScratchDir dir;
   const std::string wal = RandomBytes(1000, 2);
   const std::string shm = RandomBytes(500, 3);
@@ -82,6 +86,7 @@ std::string SavedStoreBytes(const ScratchDir& dir) {
 }
 
 TEST(PreferenceCorruptionTest, TruncatedStoresAreMovedAside) {
+  ExpectLog(LogLevel::Error, "is damaged (database disk image is malformed");
   ScratchDir source;
   const std::string whole = SavedStoreBytes(source);
   ASSERT_GT(whole.size(), 8u * 4096u);
@@ -94,6 +99,7 @@ TEST(PreferenceCorruptionTest, TruncatedStoresAreMovedAside) {
 
 // Names already taken by an earlier recovery are never reused or overwritten.
 TEST(PreferenceCorruptionTest, SecondDamageInTheSameSecondGetsItsOwnName) {
+  ExpectLog(LogLevel::Error, "is damaged (not a database file");
   ScratchDir dir;
   for (uint32_t seed = 10; seed < 13; ++seed) {
     WriteBytes(dir.File("prefs.sqlite"), RandomBytes(4096, seed));

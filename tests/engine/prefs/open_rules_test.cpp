@@ -14,6 +14,7 @@
 
 #include "engine/prefs/preference_store.h"
 #include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
 namespace {
@@ -45,6 +46,7 @@ void RunSql(const std::string& path, const char* sql) {
 }
 
 TEST(PreferenceOpenRulesTest, DamageOfEveryKindIsMovedAsideOnceAndAFreshStoreStarts) {
+  sky::test::ExpectLog(LogLevel::Error, "is damaged (");
   const struct {
     const char* name;
     std::function<void(const ScratchDir&)> damage;
@@ -113,6 +115,7 @@ TEST(PreferenceOpenRulesTest, DamageOfEveryKindIsMovedAsideOnceAndAFreshStoreSta
 }
 
 TEST(PreferenceOpenRulesTest, ForeignDatabaseIsMovedAsideUntouched) {
+  sky::test::ExpectLog(LogLevel::Error, "is not our store but a database of another program");
   const struct {
     const char* name;
     const char* sql;

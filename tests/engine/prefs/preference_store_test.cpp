@@ -9,8 +9,11 @@
 #include <limits>
 
 #include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 using test::LogCapture;

@@ -7,6 +7,10 @@
 #include <sstream>
 
 #include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/support/log_guard.h"
+
+using sky::LogLevel;
+using sky::test::ExpectLog;
 
 namespace {
 

@@ -9,8 +9,11 @@
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 class BatchPlannerTest : public ::testing::Test {
@@ -227,6 +230,9 @@ TEST_F(BatchPlannerTest, ItemsBatchByTheMeshTheirDistanceChose) {
 }
 
 TEST_F(BatchPlannerTest, BadLodsAreRefusedCyclesEndAndRemovedFarMeshesEndTheChain) {
+  ExpectLog(LogLevel::Warning, "SetLod: no such mesh");
+  ExpectLog(LogLevel::Warning, "SetLod: the far mesh of \"box\" is gone or is the mesh itself");
+  ExpectLog(LogLevel::Warning, "SetLod: mesh \"box\" needs a positive distance");
   MeshHandle gone = meshes.Add(MakeBox(), "gone");
   meshes.Remove(gone);
   EXPECT_FALSE(meshes.SetLod(gone, box, 10));
@@ -257,6 +263,7 @@ TEST_F(BatchPlannerTest, BadLodsAreRefusedCyclesEndAndRemovedFarMeshesEndTheChai
 }
 
 TEST_F(BatchPlannerTest, NullRendererCountsTheDrawsTheGpuWouldMake) {
+  ExpectLog(LogLevel::Warning, "not written: no display in this run");
   auto r = CreateNullRenderer(1280, 720);
   EXPECT_FALSE(r->hasGpu());
   MeshHandle b = r->meshes().Add(MakeBox(), "box");

@@ -9,8 +9,11 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 void Simulate(ParticleSystem& ps, float seconds, Vec3 at = {}) {
@@ -114,6 +117,7 @@ TEST(Particles, SameSeedSameEffectAndTheCapHolds) {
 }
 
 TEST(Lines, TwoEndsBecomeATwoPointRibbon) {
+  ExpectLog(LogLevel::Warning, "line: no end 2");
   LineRenderer line;
   line.SetPosition(0, {1, 2, 3});
   line.SetPosition(1, {4, 5, 6});

@@ -19,6 +19,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "tests/engine/render/xvfb_display.h"
+#include "tests/support/log_guard.h"
 
 // Mesa's software driver and SDL's D-Bus link keep a few allocations until exit, and the
 // driver is unloaded before a leak report could name it; leaks in our own code are caught
@@ -26,6 +27,8 @@
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 constexpr int kW = 320, kH = 240;
@@ -192,6 +195,7 @@ TEST_F(GlRenderTest, LampsAndDoubleSidedBackFacesLightAsTheModelSays) {
 }
 
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheWindowTopRowFirst) {
+  ExpectLog(LogLevel::Error, "could not be written");
   RenderFrame f = BasicFrame();
   // A box in the upper half only.
   f.items.push_back({Box(), BoxMaterial(), Mat4::TRS({0, 1.2f, 5}, Quat::identity(), Vec3::one()), Colour::white(), 0});
@@ -405,6 +409,7 @@ TEST_F(GlRenderTest, WindowResizesAndTogglesFullScreenAndTheRendererFollows) {
 }
 
 TEST_F(GlRenderTest, ShadersCompileAndLightAlikeOnOpenGlEs3) {
+  sky::test::AllowLog(LogLevel::Error, "no display for the window");
   Open(GlApi::Es30);
   if (!window_) GTEST_SKIP() << "no OpenGL ES 3.0 context on this display";
   ASSERT_NE(renderer_, nullptr) << "a shader failed on OpenGL ES 3.0";

@@ -9,8 +9,11 @@
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/model_builder.h"
 #include "engine/render/resource_libraries.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 struct PrimitiveCase {
@@ -141,6 +144,7 @@ TEST(ModelBuilder, MergesPartsWithTheirColoursAndFindsPartsByName) {
 }
 
 TEST(MeshLibrary, HandlesGoStaleWhenRemovedAndSlotsAreReused) {
+  ExpectLog(LogLevel::Error, "mesh 'broken': index count 37 is not whole triangles");
   MeshLibrary lib;
   MeshHandle a = lib.Add(MakeBox(), "a");
   ASSERT_NE(lib.Get(a), nullptr);

@@ -4,8 +4,11 @@
 #include "engine/render/lighting.h"
 #include "engine/render/material.h"
 #include "engine/render/quality.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 TEST(Lighting, SunAmbientAndLampsAddUp) {
@@ -67,6 +70,7 @@ TEST(Lighting, FogFactorsByMode) {
 }
 
 TEST(Materials, LerpValueBlendsTheTwoColoursAndNamedColoursMap) {
+  ExpectLog(LogLevel::Warning, "no colour named '_Nope'");
   Material m;
   m.shader = ShaderPath::LerpColours;
   m.colour = {1, 0, 0};
@@ -88,6 +92,8 @@ TEST(Materials, LerpValueBlendsTheTwoColoursAndNamedColoursMap) {
 }
 
 TEST(Quality, LevelsTradeResolutionDistanceAndEffects) {
+  ExpectLog(LogLevel::Warning, "quality level -3 is not 0, 1 or 2; using 0");
+  ExpectLog(LogLevel::Warning, "quality level 9 is not 0, 1 or 2; using 2");
   QualitySettings low = QualityForLevel(0), mid = QualityForLevel(1), high = QualityForLevel(2);
   EXPECT_LT(low.resolutionScale, mid.resolutionScale);
   EXPECT_LT(mid.resolutionScale, high.resolutionScale);

@@ -2,6 +2,7 @@
 // placement and the frame time, scaled by quality, drawn only while enabled and shown.
 #include <gtest/gtest.h>
 
+#include "engine/anim/animation_system.h"
 #include "engine/render/line_component.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/trail_component.h"
@@ -129,6 +130,48 @@ TEST_F(SceneEffects, TrailsFollowTheirObjectAgeOutAndClear) {
   tracer.Clear();  // reused from the pool somewhere else
   EXPECT_EQ(tracer.pointCount(), 0u);
   EXPECT_FLOAT_EQ(tracer.time(), 0.5f);
+}
+
+// Poses its child bone at x = the frame number, as a rig swings an arm.
+class FramePose : public PoseComponent {
+ public:
+  void OnAnimate(float) override {
+    transform().children().front()->setLocalPosition({static_cast<float>(Time::frameCount()), 0, 0});
+  }
+};
+
+TEST_F(SceneEffects, TrailsAndEmittersOnAPosedBoneReadThisFramesPose) {
+  // The render system is in the scene before the animation system joins (when the pose is
+  // first enabled), as in the game; the stages still pose first.
+  GameObject& person = Make("person");
+  GameObject& hand = Make("hand", {}, &person.transform());
+  auto& trail = hand.AddComponent<TrailRendererComponent>();
+  trail.trail.minVertexDistance = 0;
+  ParticleSettings s;
+  s.emissionRate = 600;
+  s.lifetime = 100;
+  s.lifetimeRandomness = 0;
+  s.velocity = {};
+  s.velocityRandomness = 0;
+  auto& sparks = hand.AddComponent<ParticleEmitter>(s);
+  person.AddComponent<FramePose>();
+
+  for (int frame = 1; frame <= 5; ++frame) {
+    Frame();
+    ASSERT_EQ(hand.transform().position().x, static_cast<float>(frame));
+    ASSERT_EQ(drawn().ribbons.size(), frame >= 2 ? 1u : 0u);
+    if (frame >= 2) {
+      EXPECT_EQ(drawn().ribbons[0].points.back().position, Vec3(frame, 0, 0)) << "frame " << frame;
+    }
+  }
+  ASSERT_FALSE(sparks.system().particles().empty());
+  float lowest = 1e9f, highest = -1e9f;
+  for (const Particle& p : sparks.system().particles()) {
+    lowest = std::min(lowest, p.position.x);
+    highest = std::max(highest, p.position.x);
+  }
+  EXPECT_EQ(lowest, 1.0f);   // none from before the first pose
+  EXPECT_EQ(highest, 5.0f);  // the newest from this frame's
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(FrameOrder, TwoPhysicsStepsThenFrameCallsThenSchedulesLateOverlayDestroyA
                                "A.fixed", "B.fixed", "system.physics", "A.step-routine",
                                "A.update", "B.update",
                                "A.late", "B.late",
-                               "system.animate", "system.render",
+                               "system.animate", "system.effects", "system.render",
                                "A.gui", "B.gui", "system.overlay",
                            }));
 
@@ -95,7 +95,7 @@ TEST_F(FrameOrder, TwoPhysicsStepsThenFrameCallsThenSchedulesLateOverlayDestroyA
                                "A.update", "A.update-continues", "B.update",
                                "A.scheduled", "A.routine",
                                "A.late", "B.late",
-                               "system.animate", "system.render",
+                               "system.animate", "system.effects", "system.render",
                                "A.gui", "B.gui", "system.overlay",
                                "V.disable", "V.destroy",  // the destroy queue
                                "system.unloading",        // then the scene switch
@@ -103,6 +103,32 @@ TEST_F(FrameOrder, TwoPhysicsStepsThenFrameCallsThenSchedulesLateOverlayDestroyA
                                "next.build", "C.create", "C.enable",
                            }));
   EXPECT_EQ(scene->sceneName(), "FrameOrderNext");
+}
+
+// Journals its animation and effects stages under its own label.
+class StageSystem : public SceneSystem {
+ public:
+  StageSystem(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  void OnAnimate(float) override { journal_.Add(label_ + ".animate"); }
+  void OnEffects(float) override { journal_.Add(label_ + ".effects"); }
+  void OnRender() override { journal_.Add(label_ + ".render"); }
+
+ private:
+  Journal& journal_;
+  std::string label_;
+};
+
+TEST_F(FrameOrder, EveryAnimationRunsBeforeAnyEffectsWhateverOrderTheSystemsCameIn) {
+  // The effects system first, as the app adds it; the animation system joins later.
+  StageSystem effects(journal, "effects-system"), animation(journal, "animation-system");
+  scene->AddSystem(&effects);
+  scene->AddSystem(&animation);
+  Frame();
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"effects-system.animate", "animation-system.animate",
+                                                     "effects-system.effects", "animation-system.effects",
+                                                     "effects-system.render", "animation-system.render"}));
+  scene->RemoveSystem(&effects);
+  scene->RemoveSystem(&animation);
 }
 
 TEST_F(FrameOrder, AFrameShorterThanAStepHasNoPhysicsAndTheStepCarriesOver) {

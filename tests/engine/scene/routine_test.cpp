@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/scene/scene_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -189,6 +190,7 @@ TEST_F(Routines, StopOneStopAllOrStopFromInside) {
 }
 
 TEST_F(Routines, StopWhenTheObjectIsHiddenOrDestroyedButNotWhenSwitchedOff) {
+  ExpectLog(LogLevel::Warning, "of hidden object \"host\" ignored");
   host.StartRoutine(host.EveryFrame(100));
   Frames(2);
   host.setEnabled(false);

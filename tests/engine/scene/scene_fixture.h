@@ -64,6 +64,7 @@ class LogSystem : public SceneSystem {
     lastStep = step;
   }
   void OnAnimate(float) override { journal_.Add("system.animate"); }
+  void OnEffects(float) override { journal_.Add("system.effects"); }
   void OnRender() override { journal_.Add("system.render"); }
   void OnOverlay() override { journal_.Add("system.overlay"); }
   void OnSceneUnloading() override { journal_.Add("system.unloading"); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/scene/scene_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -43,6 +44,7 @@ class SceneLoading : public SceneTest {
 };
 
 TEST_F(SceneLoading, ScenesAreFoundByNameOrBuildIndexAndLoadedNow) {
+  ExpectLog(LogLevel::Error, "no scene named \"NoSuchScene\" is registered");
   ASSERT_NE(Scene::FindDefinition("LoadPlay"), nullptr);
   EXPECT_EQ(Scene::FindDefinition(13), Scene::FindDefinition("LoadPlay"));
   EXPECT_EQ(Scene::FindDefinition("NoSuchScene"), nullptr);
@@ -66,6 +68,8 @@ TEST_F(SceneLoading, ScenesAreFoundByNameOrBuildIndexAndLoadedNow) {
 }
 
 TEST_F(SceneLoading, ALoadAskedForInsideAHandlerHappensAtTheEndOfTheFrame) {
+  ExpectLog(LogLevel::Error, "LoadScene: no scene named \"NoSuchScene\"");
+  ExpectLog(LogLevel::Error, "LoadScene: no scene with build index -77");
   scene->LoadNow("LoadMenu");
   std::string sceneAfterCall;
   Make("btnPlay").AddComponent<MenuButton>(journal, "LoadPlay", sceneAfterCall);
@@ -100,6 +104,7 @@ TEST_F(SceneLoading, ALoadAskedForInsideAHandlerHappensAtTheEndOfTheFrame) {
 }
 
 TEST_F(SceneLoading, ABackgroundLoadReportsProgressThenSwitches) {
+  ExpectLog(LogLevel::Error, "LoadSceneAsync: no scene named \"NoSuchScene\"");
   scene->LoadNow("LoadMenu");
   auto op = scene->LoadSceneAsync("LoadPlay");
   EXPECT_FALSE(op->isDone);

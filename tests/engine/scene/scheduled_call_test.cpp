@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/scene/scene_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -151,6 +152,7 @@ TEST_F(ScheduledCalls, ADestroyedComponentsCallsAreDropped) {
 }
 
 TEST_F(ScheduledCalls, WaitWhilePausedAndUnknownMethodsOnlyWarn) {
+  ExpectLog(LogLevel::Warning, "has no method named \"NoSuchMethod\"");
   timer.Invoke("PunchStop", 0.1f);
   Time::setTimeScale(0);
   Frames(100, 0.01);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/scene/scene_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::test {
 namespace {
@@ -117,11 +118,42 @@ TEST_F(Messages, PickTheHandlerByArgumentTypeAndReachEveryComponent) {
   SendMessage(enemy, "ApplyDamage", 7);
   SendMessage(enemy, "OnDead");
   SendMessage(enemy, "OnDead", 3.5f);      // an any-argument handler takes any argument
-  SendMessage(enemy, "ApplyDamage", 2.0);  // no handler for a double: nothing
-  SendMessage(enemy, "NobodyListens", 1);  // no receiver is fine
+  SendMessage(enemy, "NobodyListens", 1);  // no receiver is fine, and silent
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"body.pack 25", "armour.pack 25", "body.int 7", "armour.int 7",
                                                      "body.dead", "armour.dead", "body.dead", "armour.dead"}));
   EXPECT_TRUE(warnings.empty());
+}
+
+// Takes "ApplyDamage" only as a float, as a hit from a gun sends it.
+class FloatHealth : public Component {
+ public:
+  FloatHealth() {
+    OnMessage<float>("ApplyDamage", [this](const float& d) { taken += d; });
+  }
+  float taken = 0;
+};
+
+TEST_F(Messages, AnArgumentNoHandlerTakesIsAWarningNamingMessageObjectAndBothTypes) {
+  ExpectLog(LogLevel::Warning, "SendMessage \"ApplyDamage\" to \"Cop\": no handler takes int (handlers take float)");
+  ExpectLog(LogLevel::Warning, "SendMessage \"ApplyDamage\" to \"enemy\": no handler takes double (handlers take ");
+  ExpectLog(LogLevel::Warning,
+            "SendMessage \"ApplyDamage\" to \"Cop\": no handler takes no argument (handlers take float)");
+  GameObject& cop = Make("Cop");
+  auto& health = cop.AddComponent<FloatHealth>();
+  SendMessage(cop, "ApplyDamage", 7);  // an int is not a float: nothing is taken
+  SendMessage(cop, "ApplyDamage");
+  SendMessage(cop, "ApplyDamage", 2.5f);
+  EXPECT_EQ(health.taken, 2.5f);
+
+  GameObject& enemy = Make("enemy");
+  enemy.AddComponent<Health>(journal, "body");
+  SendMessage(enemy, "ApplyDamage", 2.0);
+  SendMessage(enemy, "OnDead", 2.0);  // an any-argument handler takes a double, no warning
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"body.dead"}));
+  ASSERT_EQ(warnings.size(), 3u);  // one line per send
+  EXPECT_NE(warnings[2].find("DamagePack"), std::string::npos) << warnings[2];
+  EXPECT_TRUE(warnings[2].find(", int)") != std::string::npos || warnings[2].find("take int, ") != std::string::npos)
+      << warnings[2];
 }
 
 TEST_F(Messages, ReachObjectsPendingDestructionButNotHiddenOnes) {

@@ -8,8 +8,11 @@
 #include "engine/ui/text_layout.h"
 #include "engine/ui/utf8.h"
 #include "tests/engine/ui/ui_test_support.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 using test::UiTest;
@@ -211,6 +214,7 @@ TEST_F(UiTest, ImmediateOverlayDrawsOnTopForOneFrame) {
 }
 
 TEST_F(UiTest, MissingFontIsLoggedOnceAndDrawsNothing) {
+  ExpectLog(LogLevel::Error, "cannot be read: texts in this style draw nothing");
   const std::string real = Font::File(FontStyle::Bold);
   Font::SetFile(FontStyle::Bold, "/nonexistent/DejaVuSans-Bold.ttf");
   std::vector<std::string> errors;

@@ -6,8 +6,11 @@
 #include "engine/input/input_script.h"
 #include "engine/touch/touch_controls.h"
 #include "tests/engine/ui/ui_test_support.h"
+#include "tests/support/log_guard.h"
 
 namespace sky {
+
+using sky::test::ExpectLog;
 namespace {
 
 using test::UiTest;
@@ -114,6 +117,7 @@ TEST_F(UiTest, ClickByNameCallsTheHandlerWithTheName) {
 }
 
 TEST_F(UiTest, InputScriptClickPressesARealButton) {
+  ExpectLog(LogLevel::Error, "no screen widget named \"btnNowhere\" to click");
   Canvas& canvas = ui::CreateCanvas(scene(), "Canvas");
   AddButton(canvas.gameObject(), "btnPlay", {640, 360});
   std::string error;

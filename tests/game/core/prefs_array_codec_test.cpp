@@ -4,8 +4,11 @@
 
 #include "game/base/base64.h"
 #include "tests/game/core/game_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::game::test {
+
+using sky::test::ExpectLog;
 namespace {
 
 using Ints = std::vector<int32_t>;
@@ -50,6 +53,8 @@ TEST_F(PrefsArrayCodecTest, AbsentKeyGivesTheDefaultArrayButAStoredEmptyArraySta
 }
 
 TEST_F(PrefsArrayCodecTest, DamagedValuesReadAsEmptyWithAnErrorAndAreLeftAlone) {
+  ExpectLog(LogLevel::Error, "Corrupt preference file for K");
+  ExpectLog(LogLevel::Error, "K is not a Int32 array");
   struct Case {
     const char* stored;
     const char* error;

@@ -6,8 +6,11 @@
 #include "game/core/sound_manger.h"
 #include "game/screens/game_ui.h"
 #include "game_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::game::test {
+
+using sky::test::ExpectLog;
 namespace {
 
 AudioClipPtr Clip(const char* name, float seconds) {
@@ -62,6 +65,7 @@ TEST_F(SoundMangerTest, RadioButtonCyclesTracksThenOffThenFromTheFirst) {
 }
 
 TEST_F(SoundMangerTest, GettingIntoACarWrapsTheRadioAndTellsTheHud) {
+  ExpectLog(LogLevel::Warning, "SoundManger: no radio tracks to play");
   GameObject& hudObject = scene->CreateObject("HUD");
   auto& hud = hudObject.AddComponent<GameUI>();
   GameObject& off = scene->CreateObject("musicOffbtn");

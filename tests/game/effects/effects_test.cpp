@@ -11,8 +11,11 @@
 #include "game/effects/particle_toggles.h"
 #include "game/effects/rotators.h"
 #include "game/effects/timed_removal.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::game {
+
+using sky::test::ExpectLog;
 namespace {
 
 class EffectsTest : public ::testing::Test {
@@ -30,21 +33,19 @@ class EffectsTest : public ::testing::Test {
     int frames = static_cast<int>(std::lround(seconds * fps));
     for (int i = 0; i < frames; ++i) scene.Frame(1.0 / fps);
   }
+  // Degrees turned about y after one second at a frame rate, from a fresh clock.
+  template <typename Spinner, typename Setup>
+  float YawAfterOneSecond(int fps, Setup setup) {
+    Time::Reset();
+    GameObject& obj = scene.CreateObject("spinner");
+    setup(obj.AddComponent<Spinner>());
+    for (int i = 0; i < fps; ++i) scene.Frame(1.0 / fps);
+    float yaw = obj.transform().eulerAngles().y;
+    scene.Clear();
+    return yaw;
+  }
   Scene scene;
 };
-
-// Degrees turned about y after one second at a frame rate.
-template <typename Spinner, typename Setup>
-float YawAfterOneSecond(int fps, Setup setup) {
-  Time::Reset();
-  Scene scene;
-  GameObject& obj = scene.CreateObject("spinner");
-  setup(obj.AddComponent<Spinner>());
-  for (int i = 0; i < fps; ++i) scene.Frame(1.0 / fps);
-  float yaw = obj.transform().eulerAngles().y;
-  scene.Clear();
-  return yaw;
-}
 
 TEST_F(EffectsTest, FrameRateRotatorSpinsTwiceAsFastAtSixtyAsAtThirtyTheOthersDoNot) {
   auto cs = [](csRotate& r) { r.YRotateSpeed = 1; };
@@ -83,6 +84,7 @@ TEST_F(EffectsTest, TimedRemovalDestroysTheObjectAfterItsTime) {
 }
 
 TEST_F(EffectsTest, AnimationStartsPartWayOrFromTheBeginning) {
+  ExpectLog(LogLevel::Warning, "AnimationPlay on \"no player\" has no clip player");
   auto clip = std::make_shared<AnimationClip>();
   clip->loop = true;
   clip->keys = {{0, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}}, {10, {10, 0, 0}, {0, 0, 0}, {1, 1, 1}}};

@@ -14,8 +14,11 @@
 #include "engine/physics/physics_system.h"
 #include "game/base/data.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::game::test {
+
+using sky::test::ExpectLog;
 namespace {
 
 constexpr float kEps = 1e-4f;
@@ -36,7 +39,10 @@ class UserControlTest : public PlayerTest {
     player = &scene->CreateObject("Player");
     player->setTag("Player");
     animator = &player->AddComponent<Animator>();
-    motor = &player->AddComponent<ThirdPersonCharacter>();  // no body: it moves nothing
+    // No body: the motor moves nothing, so the tests read the commands it was given. It
+    // says so once it is asked to move.
+    sky::test::AllowLog(LogLevel::Warning, "needs a Rigidbody and a CapsuleCollider; it does not move");
+    motor = &player->AddComponent<ThirdPersonCharacter>();
     control = &player->AddComponent<ThirdPersonUserControl>();
     for (int gun = 0; gun < 3; ++gun) {
       GameObject& model = scene->CreateObject("Gun" + std::to_string(gun), &player->transform());
@@ -106,6 +112,7 @@ TEST_F(UserControlTest, MovesAlongTheCameraHeadingWithTheGuideStoppingOnlyTheTou
 }
 
 TEST_F(UserControlTest, WithoutAMainCameraItWarnsAndMovesAlongTheWorldAxes) {
+  sky::test::ExpectLog(LogLevel::Warning, "no main camera found");
   MakePlayer(ControlMode::simple, /*withCamera=*/false);
   EXPECT_TRUE(LoggedContaining(ThirdPersonUserControl::kNoCameraWarning));
   Input::SetAxis("Vertical", 1);
@@ -140,6 +147,8 @@ TEST_F(UserControlTest, FiringTurnsToTheAimHeadingAndHoldsThePlayerUntilTheFirst
 }
 
 TEST_F(UserControlTest, AWalkingPlayerStopsWhereItStandsForTheFirstShotCountdown) {
+  // The stand-in walker holds no gun models, so the shot after the countdown finds no flash.
+  sky::test::AllowLog(LogLevel::Warning, "no muzzle flash for gun 0");
   // A real body on a floor: the motor walks it by setting its velocity.
   PhysicsSystem physics;
   scene->AddSystem(&physics);
@@ -409,6 +418,7 @@ TEST_F(UserControlTest, GunHandlersAnswerAnimationEventsAndOnlyActInShootControl
 }
 
 TEST_F(UserControlTest, AGunIndexPastTheModelsWarnsOnceAndBreaksNothing) {
+  sky::test::ExpectLog(LogLevel::Warning, "ThirdPersonUserControl: no gun model for gun 7");
   MakePlayer(ControlMode::simple);
   GlobalConstant::isShootControlOn = true;
   GlobalConstant::CurrrentGun = 7;

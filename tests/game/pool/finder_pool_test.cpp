@@ -7,8 +7,11 @@
 #include "game/base/object_pool_manager.h"
 #include "game/base/weapon_system_manager.h"
 #include "pool_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::game::test {
+
+using sky::test::ExpectLog;
 namespace {
 
 class FinderPoolTest : public PoolTest {
@@ -23,6 +26,7 @@ class FinderPoolTest : public PoolTest {
 };
 
 TEST_F(FinderPoolTest, FirstAskAnswersNoneTheNextAFrameLaterTheObjectsFound) {
+  ExpectLog(LogLevel::Warning, "FinderPool: FindTargetTag without a tag ignored");
   GameObject& a = Tagged("a", "Enemy");
   GameObject& b = Tagged("b", "Enemy");
   Tagged("c", "Player");

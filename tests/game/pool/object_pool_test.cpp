@@ -12,8 +12,11 @@
 #include "game/base/object_pool_manager.h"
 #include "game/base/weapon_system_manager.h"
 #include "pool_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::game::test {
+
+using sky::test::ExpectLog;
 namespace {
 
 // Counts how often its object was shown.
@@ -95,6 +98,7 @@ TEST_F(ObjectPoolTest, ReturnedCopyIsReusedOnlyForItsOwnTemplate) {
 }
 
 TEST_F(ObjectPoolTest, TemplateWithoutRecordIsCopiedEveryTimeOnItsOwnRotation) {
+  ExpectLog(LogLevel::Warning, "ObjectPoolManager: Spawn without a template ignored");
   GameObject* a = pool->Spawn(plain, {1, 0, 0}, Quat::Euler(0, 0, 45));
   GameObject* b = pool->Spawn(plain, {2, 0, 0}, Quat::Euler(0, 0, 45));
   ASSERT_NE(a, nullptr);
