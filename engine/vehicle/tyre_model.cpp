@@ -11,6 +11,11 @@ namespace {
 constexpr float kMaxSubstep = 0.005f;
 constexpr float kSpeedPerSubstep = 10.0f;
 constexpr int kMaxSubsteps = 16;
+// Halvings of the friction solve: the force to 2^-14 of the sub-step's largest.
+constexpr int kSolveHalvings = 14;
+// Why not all of the slip: the wheel knows only its own share of the car, and the other
+// wheels and the springs act on the same body in the same step; taking all would
+// overshoot and make a parked car rock.
 // A wheel in the air loses this share of its spin per second (bearings, air).
 constexpr float kAirSpinDecay = 0.5f;
 // Spin and speeds are held within these, so nothing overflows (rad/s, m/s, N m).
@@ -42,6 +47,24 @@ struct Grip {
   }
 };
 
+// The friction force against `slip` (m/s, signed) when each newton of it takes `give` m/s
+// of the slip away within the sub-step: the F with F = grip(|slip| - F give), solved by
+// halving (the grip is read at the slip the sub-step ends with, so a stiff curve neither
+// overshoots nor needs a large slip to push). Never takes the slip past zero.
+float SolveFriction(const Grip& grip, float slip, float give) {
+  const float s = std::fabs(slip);
+  if (!(s > 0) || !(give > 0)) return 0;
+  float lo = 0, hi = s / give;
+  for (int i = 0; i < kSolveHalvings; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    if (grip.At(s - mid * give) > mid)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return Sign(slip) * 0.5f * (lo + hi);
+}
+
 }  // namespace
 
 int TyreSubsteps(float speed, float step) {
@@ -67,13 +90,14 @@ TyreResult StepTyre(const TyreSetup& setup, const TyreContact& contact, float an
   const float motor = Clean(setup.motorTorque, kMaxTorque);
   const float brake = Positive(setup.brakeTorque, kMaxTorque, 0.0f);
   const float load = Positive(contact.normalLoad, 1e9f, 0.0f);
-  const float mass = Positive(contact.massShare, 1e9f, 0.0f);
+  const float forwardMass = Positive(contact.forwardMass, 1e9f, 0.0f);
+  const float sidewaysMass = Positive(contact.sidewaysMass, 1e9f, 0.0f);
   float vf = Clean(contact.forwardSpeed, kMaxSpeed);
   float vs = Clean(contact.sidewaysSpeed, kMaxSpeed);
   const float gf = Clean(contact.forwardGravity, 1e3f);
   const float gs = Clean(contact.sidewaysGravity, 1e3f);
   float w = Clean(angularVelocity, kMaxSpin);
-  if (!(step > 0) || !std::isfinite(step) || load <= 0 || mass <= 0) {
+  if (!(step > 0) || !std::isfinite(step) || load <= 0 || forwardMass <= 0 || sidewaysMass <= 0) {
     out.angularVelocity = SpinInAir(setup, w, step);
     out.forwardSlip = vf - w * r;
     out.sidewaysSlip = vs;
@@ -82,28 +106,33 @@ TyreResult StepTyre(const TyreSetup& setup, const TyreContact& contact, float an
 
   const int n = TyreSubsteps(vf, step);
   const float h = step / static_cast<float>(n);
+  // The share of the slip one sub-step may take, so that n of them take kSlipTakenPerStep.
+  const float taken = 1.0f - std::pow(1.0f - kSlipTakenPerStep, 1.0f / static_cast<float>(n));
   const float staticWeight = std::clamp(1.0f - std::sqrt(vf * vf + vs * vs) / kStaticSpeed, 0.0f, 1.0f);
   const Grip forward{setup.forward, load, staticWeight};
   const Grip sideways{setup.sideways, load, staticWeight};
   const float forwardPeak = forward.Peak(), sidewaysPeak = sideways.Peak();
+  // The brake and the tyre's rolling resistance both only slow the spin.
+  const float holding = brake + kRollingResistance * load * r;
   double sumForward = 0, sumSideways = 0;
   for (int i = 0; i < n; ++i) {
     // Motor first; then the forward force that would end the sub-step with rim and ground
     // at one speed (the force speeds the car up and slows the rim), capped by the grip.
+    // The wheel's own share of the slip is known exactly; the car's is taken in part.
     const float driven = w + motor / inertia * h;
     const float slip = driven * r - vf;
-    const float freeGive = h * (1.0f / mass + r * r / inertia);  // slip lost per newton
-    float ff = std::clamp((slip - gf * h) / freeGive, -forward.At(slip), forward.At(slip));
-    float spun = driven - ff * r / inertia * h;
-    const bool locked = std::fabs(spun) <= brake / inertia * h;
+    const float give = h * (1.0f / (taken * forwardMass) + r * r / inertia);  // slip lost per newton
+    float ff = SolveFriction(forward, slip - gf * h, give);
+    const float spun = driven - ff * r / inertia * h;
+    const bool locked = std::fabs(spun) <= holding / inertia * h;
     if (locked) {
-      // The brake holds the wheel: the tyre now moves the car alone, as far as the brake
-      // can hold against the motor and the tyre.
+      // The brake holds the wheel: the tyre now moves the car alone (gravity's pull on
+      // its share met in full), as far as the brake can hold against motor and tyre.
       const float lockedSlip = -vf;
-      ff = std::clamp((lockedSlip - gf * h) / (h / mass), -forward.At(lockedSlip), forward.At(lockedSlip));
-      ff = std::clamp(ff, (motor - brake) / r, (motor + brake) / r);
+      ff = SolveFriction(forward, taken * lockedSlip - gf * h, h / forwardMass);
+      ff = std::clamp(ff, (motor - holding) / r, (motor + holding) / r);
     }
-    float fs = std::clamp(-(vs + gs * h) / (h / mass), -sideways.At(vs), sideways.At(vs));
+    float fs = SolveFriction(sideways, -(taken * vs + gs * h), h / sidewaysMass);
     // Friction ellipse: together the two cannot exceed what each could alone.
     const float ef = forwardPeak > 0 ? ff / forwardPeak : 0.0f;
     const float es = sidewaysPeak > 0 ? fs / sidewaysPeak : 0.0f;
@@ -115,10 +144,10 @@ TyreResult StepTyre(const TyreSetup& setup, const TyreContact& contact, float an
     }
     if (forwardPeak <= 0) ff = 0;
     if (sidewaysPeak <= 0) fs = 0;
-    w = locked ? 0.0f : Brake(driven - ff * r / inertia * h, brake / inertia * h);
+    w = locked ? 0.0f : Brake(driven - ff * r / inertia * h, holding / inertia * h);
     w = Clean(w, kMaxSpin);
-    vf = Clean(vf + (ff / mass + gf) * h, kMaxSpeed);
-    vs = Clean(vs + (fs / mass + gs) * h, kMaxSpeed);
+    vf = Clean(vf + (ff / forwardMass + gf) * h, kMaxSpeed);
+    vs = Clean(vs + (fs / sidewaysMass + gs) * h, kMaxSpeed);
     sumForward += ff;
     sumSideways += fs;
   }
