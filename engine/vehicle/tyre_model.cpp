@@ -47,22 +47,24 @@ struct Grip {
   }
 };
 
-// The friction force against `slip` (m/s, signed) when each newton of it takes `give` m/s
-// of the slip away within the sub-step: the F with F = grip(|slip| - F give), solved by
-// halving (the grip is read at the slip the sub-step ends with, so a stiff curve neither
-// overshoots nor needs a large slip to push). Never takes the slip past zero.
-float SolveFriction(const Grip& grip, float slip, float give) {
-  const float s = std::fabs(slip);
-  if (!(s > 0) || !(give > 0)) return 0;
-  float lo = 0, hi = s / give;
+// The friction force of one sub-step. `drift` (m/s, signed as the force) is the slip the
+// sub-step would end with without friction; each newton takes `give` m/s of it away. The
+// force is the F with F = grip(|drift| - F give): the grip read at the slip the sub-step
+// ends with, so a stiff curve neither overshoots nor needs a large slip to push. It takes
+// away no more than `target` (m/s, same sign convention), at `capGive` m/s per newton.
+// Solved by halving.
+float SolveFriction(const Grip& grip, float drift, float target, float capGive, float give) {
+  if (!(capGive > 0) || !(give > 0) || target == 0) return 0;
+  const float s = std::fabs(drift);
+  float lo = 0, hi = std::fabs(target) / capGive;
   for (int i = 0; i < kSolveHalvings; ++i) {
     const float mid = 0.5f * (lo + hi);
-    if (grip.At(s - mid * give) > mid)
+    if (grip.At(std::max(s - mid * give, 0.0f)) > mid)
       lo = mid;
     else
       hi = mid;
   }
-  return Sign(slip) * 0.5f * (lo + hi);
+  return Sign(target) * 0.5f * (lo + hi);
 }
 
 }  // namespace
@@ -121,18 +123,21 @@ TyreResult StepTyre(const TyreSetup& setup, const TyreContact& contact, float an
     // The wheel's own share of the slip is known exactly; the car's is taken in part.
     const float driven = w + motor / inertia * h;
     const float slip = driven * r - vf;
-    const float give = h * (1.0f / (taken * forwardMass) + r * r / inertia);  // slip lost per newton
-    float ff = SolveFriction(forward, slip - gf * h, give);
+    const float give = h * (1.0f / forwardMass + r * r / inertia);  // slip lost per newton
+    const float capGive = h * (1.0f / (taken * forwardMass) + r * r / inertia);
+    const float drift = slip - gf * h;
+    float ff = SolveFriction(forward, drift, drift, capGive, give);
     const float spun = driven - ff * r / inertia * h;
     const bool locked = std::fabs(spun) <= holding / inertia * h;
     if (locked) {
       // The brake holds the wheel: the tyre now moves the car alone (gravity's pull on
       // its share met in full), as far as the brake can hold against motor and tyre.
-      const float lockedSlip = -vf;
-      ff = SolveFriction(forward, taken * lockedSlip - gf * h, h / forwardMass);
+      const float lockedGive = h / forwardMass;
+      ff = SolveFriction(forward, -vf - gf * h, -taken * vf - gf * h, lockedGive, lockedGive);
       ff = std::clamp(ff, (motor - holding) / r, (motor + holding) / r);
     }
-    float fs = SolveFriction(sideways, -(taken * vs + gs * h), h / sidewaysMass);
+    const float sidewaysGive = h / sidewaysMass;
+    float fs = SolveFriction(sideways, -(vs + gs * h), -(taken * vs + gs * h), sidewaysGive, sidewaysGive);
     // Friction ellipse: together the two cannot exceed what each could alone.
     const float ef = forwardPeak > 0 ? ff / forwardPeak : 0.0f;
     const float es = sidewaysPeak > 0 ? fs / sidewaysPeak : 0.0f;

@@ -82,35 +82,43 @@ TEST_F(CarTest, ConstantTorqueReachesThePredictedSpeed) {
 
 TEST_F(CarTest, SlidesOnTheCurvesAsymptote) {
   // Sliding far past the asymptote slip, each tyre pushes back with asymptote x load; the
-  // loads add up to the weight, so the car slows at asymptote x g.
+  // loads add up to the weight, so the car slows at asymptote x g. A curve in newtons
+  // (values above the coefficient ceiling) pushes with its value whatever the load: four
+  // tyres at 2000 N slow 1000 kg at 8 m/s^2 (more would tip the test car over).
   struct Case {
     const char* what;
     Vec3 velocity;
     float brake;
-    float asymptote;
+    bool newtons;
+    float seconds;
+    float decel;  // m/s^2
   };
   const Case cases[] = {
-      {"locked wheels skid forward", {0, 0, 15}, 1e5f, DefaultForwardFriction().asymptoteValue},
-      {"rolling wheels slide sideways", {12, 0, 0}, 0, DefaultSidewaysFriction().asymptoteValue},
+      {"locked wheels skid forward", {0, 0, 15}, 1e5f, false, 1.0f, DefaultForwardFriction().asymptoteValue * kG},
+      {"rolling wheels slide sideways", {12, 0, 0}, 0, false, 1.0f, DefaultSidewaysFriction().asymptoteValue * kG},
+      {"sideways grip in newtons", {12, 0, 0}, 0, true, 0.5f, 4 * 2000 / TestCar::kMass},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     scene->Clear();
     FlatGround();
     TestCar car = SettledCar(1.0f);
-    car.Each([&](WheelCollider& w) { w.brakeTorque = c.brake; });
+    car.Each([&](WheelCollider& w) {
+      w.brakeTorque = c.brake;
+      if (c.newtons) w.sidewaysFriction = {0.5f, 1, 2, 2000, 1};
+    });
     car.body->setVelocity(c.velocity);
     const float start = HorizontalSpeed(*car.body);
-    StepSeconds(1.0f);
-    const float decel = start - HorizontalSpeed(*car.body);
-    EXPECT_NEAR(decel, c.asymptote * kG, 0.05f * c.asymptote * kG);
+    StepSeconds(c.seconds);
+    const float decel = (start - HorizontalSpeed(*car.body)) / c.seconds;
+    EXPECT_NEAR(decel, c.decel, 0.05f * c.decel);
     const float speed = HorizontalSpeed(*car.body);
     car.Each([&](WheelCollider& w) {
       WheelHit hit;
       ASSERT_TRUE(w.GetGroundHit(hit));
       if (c.brake > 0) {
-        EXPECT_EQ(w.rpm(), 0);                         // held by the brake
-        EXPECT_NEAR(hit.forwardSlip, speed, 0.3f);     // positive: braking
+        EXPECT_EQ(w.rpm(), 0);                      // held by the brake
+        EXPECT_NEAR(hit.forwardSlip, speed, 0.3f);  // positive: braking
         EXPECT_NEAR(hit.sidewaysSlip, 0, 0.05f);
       } else {
         EXPECT_NEAR(hit.sidewaysSlip, speed, 0.3f);
