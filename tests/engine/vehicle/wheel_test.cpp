@@ -183,6 +183,28 @@ TEST_F(CarTest, SteeringTurnsTowardTheSteeredSide) {
   }
 }
 
+TEST_F(CarTest, DrawnWheelTurnsByTheDistanceRolled) {
+  // Rolling d metres turns the wheel d / r radians, its top going forward.
+  FlatGround();
+  TestCar car = SettledCar(1.0f);
+  car.body->setVelocity({0, 0, 2});
+  StepSeconds(1.0f);  // the wheels take up the roll
+  auto turn = [&] {
+    Vec3 centre;
+    Quat rotation;
+    car.wheels[2]->GetWorldPose(centre, rotation);
+    const Vec3 top = car.body->transform().InverseTransformDirection(rotation * Vec3::up());
+    return std::atan2(top.z, top.y);
+  };
+  const float before = turn();
+  const float startZ = car.body->position().z;
+  Step(5);
+  const float rolled = car.body->position().z - startZ;
+  EXPECT_GT(rolled, 0.1f);
+  const float turned = std::remainder(turn() - before, 2 * std::numbers::pi_v<float>);
+  EXPECT_NEAR(turned, rolled / TestCar::kRadius, 0.02f);
+}
+
 TEST_F(CarTest, GroundHitNamesTheGroundShapeAndLooksPastTheCarAndTriggers) {
   FlatGround("Road");
   TestCar car = MakeCar({0, TestCar::SettledHeight() + 0.02f, 0});
