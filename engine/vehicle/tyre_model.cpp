@@ -13,9 +13,6 @@ constexpr float kSpeedPerSubstep = 10.0f;
 constexpr int kMaxSubsteps = 16;
 // Halvings of the friction solve: the force to 2^-14 of the sub-step's largest.
 constexpr int kSolveHalvings = 14;
-// Why not all of the slip: the wheel knows only its own share of the car, and the other
-// wheels and the springs act on the same body in the same step; taking all would
-// overshoot and make a parked car rock.
 // A wheel in the air loses this share of its spin per second (bearings, air).
 constexpr float kAirSpinDecay = 0.5f;
 // Spin and speeds are held within these, so nothing overflows (rad/s, m/s, N m).

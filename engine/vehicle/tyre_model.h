@@ -43,7 +43,9 @@ struct TyreResult {
   float sidewaysSlip = 0;      // m/s, ground speed sideways
 };
 
-// Friction takes away at most this share of the slip over one step (see tyre_model.cpp).
+// Friction takes away at most this share of the car's slip over one step. Not all of it:
+// a wheel knows only its own share of the car, while the other wheels and the springs
+// act on the same body in the same step; taking all would overshoot and rock a parked car.
 inline constexpr float kSlipTakenPerStep = 0.6f;
 // Rolling resistance: a torque of this times load x radius against the spin, so a car
 // left rolling slows down (by this times g) and one left standing stays put.
