@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/physics/detail/body_state.h"
@@ -198,6 +199,12 @@ void Rigidbody::setFreezeRotation(bool freeze) {
 
 void Rigidbody::setInterpolate(bool on) { interpolate_ = on; }
 
+Vec3 Rigidbody::inertiaTensor() const {
+  const btVector3 inv = state_->object->getInvInertiaDiagLocal();
+  auto invert = [](btScalar v) { return v > 0 ? 1.0f / v : std::numeric_limits<float>::infinity(); };
+  return {invert(inv.x()), invert(inv.y()), invert(inv.z())};
+}
+
 // ---------------------------------------------------------------- placement
 
 Vec3 Rigidbody::position() const {
@@ -263,6 +270,13 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
     case ForceMode::VelocityChange: o.applyImpulse(ToBt(f * mass_), rel); break;
   }
   o.activate();
+}
+
+void Rigidbody::AddRestingForceAtPosition(Vec3 f, Vec3 worldPoint) {
+  if (!Finite(f) || !Finite(worldPoint) || IsZero(f) || isKinematic_) return;
+  btRigidBody& o = *state_->object;
+  if (!o.isActive()) return;
+  o.applyForce(ToBt(f), ToBt(worldPoint) - o.getWorldTransform().getOrigin());
 }
 
 void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
