@@ -160,6 +160,7 @@ int RunGame(const Options& o) {
   KeyboardPause pause;
   auto last = std::chrono::steady_clock::now();
   while (!RunLimitReached(o)) {
+    const auto frameStart = std::chrono::steady_clock::now();
     double dt = kHeadlessFrame;
     if (platform->hasWindow()) {
       // Real time; the window's vertical sync paces the frames.
@@ -190,6 +191,7 @@ int RunGame(const Options& o) {
       std::string startError;
       if (!o.startAt.empty()) SetStartPlace(scene, o.startAt, startError);
     }
+    stats.EndWallFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
   }
 
   if (exitCode != 2 && !o.stateFile.empty() && !WriteState(o.stateFile, scene, stats)) exitCode = 1;
