@@ -13,6 +13,7 @@
 #include "app/state_dump.h"
 #include "content/city/city_builder.h"
 #include "content/city/viewpoints.h"
+#include "content/scenes/game_sounds.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -121,6 +122,9 @@ int RunGame(const Options& o) {
     return 1;
   }
 
+  // Sound that is heard is made ahead on a background thread while the scene loads;
+  // silent runs never make a clip (their timing needs only the clips' lengths).
+  if (platform->playsSound()) content::MakeGameSoundsInBackground();
   content::RegisterScenes();
   // The scene goes before the platform it plays on (its sources and meshes use it).
   Scene scene;
