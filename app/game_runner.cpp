@@ -39,6 +39,10 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 // The first scene of the chain, until the splash and menu exist.
 constexpr const char* kFirstScene = "GamePlay";
 
+// When the program started (static initialisation, after the libraries loaded): the
+// start-up figure in --stats runs from here to the first frame shown.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 LogLevel ParseLevel(const std::string& name) {
   if (name == "debug") return LogLevel::Debug;
   if (name == "warning") return LogLevel::Warning;
@@ -161,6 +165,7 @@ int RunGame(const Options& o) {
   uint64_t loads = 0;
 
   int exitCode = 0;
+  double firstFrameSeconds = -1;
   KeyboardPause pause;
   auto last = std::chrono::steady_clock::now();
   while (!RunLimitReached(o)) {
@@ -184,6 +189,8 @@ int RunGame(const Options& o) {
     pause.AfterFrame();
     const bool lastFrame = RunLimitReached(o);
     if (!platform->EndFrame(lastFrame ? o.screenshotFile : std::string())) exitCode = 1;
+    if (firstFrameSeconds < 0)
+      firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
     if (scene.sceneName() != loadedScene || scene.sceneLoadCount() != loads) {
       loadedScene = scene.sceneName();
       loads = scene.sceneLoadCount();
@@ -199,7 +206,10 @@ int RunGame(const Options& o) {
   }
 
   if (exitCode != 2 && !o.stateFile.empty() && !WriteState(o.stateFile, scene, stats)) exitCode = 1;
-  if (o.stats) std::fputs(stats.Report().c_str(), stdout);
+  if (o.stats) {
+    std::fputs(stats.Report().c_str(), stdout);
+    if (firstFrameSeconds >= 0) std::printf("first frame: %.3f s after start\n", firstFrameSeconds);
+  }
   scene.Clear();
   platform->Detach(scene);
   return exitCode;

@@ -176,6 +176,7 @@ TEST(CommandLine, StatsArePrintedAndReported) {
   EXPECT_NE(r.out.find("\npresent  p50"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nui       p50"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("wall fps: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nfirst frame: "), std::string::npos) << r.out;
   nlohmann::json s = ReadJson(dir.File("s.json"));
   EXPECT_EQ(s["stats"]["frames"], 30);
   // The whole frame by the wall clock holds the scene's part of it.
