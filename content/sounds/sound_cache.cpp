@@ -16,6 +16,8 @@
 
 namespace sky::content::sounds {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr char kMagic[4] = {'S', 'K', 'S', 'D'};
@@ -68,6 +70,24 @@ bool LoadCachedSamples(const std::string& path, const SoundRecipe& recipe, Sampl
   return true;
 }
 
+namespace {
+
+// Files of the same clip under other keys (an older recipe or synth) are never read
+// again: they go when the clip is written anew.
+void RemoveStaleFiles(const std::string& path, const SoundRecipe& recipe) {
+  const fs::path kept(path);
+  const std::string prefix = "sound_" + std::string(recipe.name) + "_";
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(kept.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    const bool sameClip = name.size() == prefix.size() + 16 + 4 && name.starts_with(prefix) && name.ends_with(".pcm") &&
+                          name.find_first_not_of("0123456789abcdef", prefix.size()) == prefix.size() + 16;
+    if (sameClip && entry.path() != kept) fs::remove(entry.path(), error);
+  }
+}
+
+}  // namespace
+
 bool SaveCachedSamples(const std::string& path, const SoundRecipe& recipe, const Samples& samples) {
   if (samples.size() != size_t(recipe.sampleCount)) return false;
   Header h{};
@@ -93,7 +113,10 @@ bool SaveCachedSamples(const std::string& path, const SoundRecipe& recipe, const
     }
   }
   std::filesystem::rename(partial, path, error);
-  if (!error) return true;
+  if (!error) {
+    RemoveStaleFiles(path, recipe);
+    return true;
+  }
   std::filesystem::remove(partial, error);
   return false;
 }

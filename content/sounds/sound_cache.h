@@ -18,7 +18,8 @@ std::uint64_t CacheKey(const SoundRecipe& recipe);
 std::string CachePath(const std::string& dir, const SoundRecipe& recipe);
 // The recipe's samples from `path`, or false when the file is missing or does not match.
 bool LoadCachedSamples(const std::string& path, const SoundRecipe& recipe, Samples& out);
-// Writes beside `path` and moves the file over it, so a reader never sees half of one.
+// Writes beside `path` and moves the file over it, so a reader never sees half of one;
+// then removes the clip's files under other keys.
 bool SaveCachedSamples(const std::string& path, const SoundRecipe& recipe, const Samples& samples);
 
 }  // namespace sky::content::sounds

@@ -87,6 +87,19 @@ TEST_F(SoundCacheTest, TheBankReadsAMatchingFileAndRemakesABadOne) {
   EXPECT_EQ(out, fresh);
 }
 
+// A clip's file under an older key goes when the clip is written again; other clips'
+// files and files that only look alike stay.
+TEST_F(SoundCacheTest, WritingAClipRemovesItsStaleFiles) {
+  const auto& click = Recipe("button_click");
+  const std::string stale = (fs::path(dir) / "sound_button_click_0123456789abcdef.pcm").string();
+  const std::string others[] = {(fs::path(dir) / "sound_hit_0123456789abcdef.pcm").string(),
+                                (fs::path(dir) / "sound_button_click_notes.txt").string()};
+  for (const std::string& file : {stale, others[0], others[1]}) std::ofstream(file) << "old";
+  ASSERT_TRUE(sounds::SaveCachedSamples(sounds::CachePath(dir, click), click, synth::Samples(size_t(click.sampleCount))));
+  EXPECT_FALSE(fs::exists(stale));
+  for (const std::string& file : others) EXPECT_TRUE(fs::exists(file)) << file;
+}
+
 TEST_F(SoundCacheTest, TheBackgroundMakerMakesEveryClipAndCachesIt) {
   {
     SoundBank bank(dir);
