@@ -13,6 +13,7 @@
 #include "app/state_dump.h"
 #include "content/city/city_builder.h"
 #include "content/city/viewpoints.h"
+#include "content/scenes/game_sounds.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -37,6 +38,10 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 // The first scene of the chain, until the splash and menu exist.
 constexpr const char* kFirstScene = "GamePlay";
+
+// When the program started (static initialisation, after the libraries loaded): the
+// start-up figure in --stats runs from here to the first frame shown.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 LogLevel ParseLevel(const std::string& name) {
   if (name == "debug") return LogLevel::Debug;
@@ -122,6 +127,9 @@ int RunGame(const Options& o) {
     return 1;
   }
 
+  // Sound that is heard is made ahead on a background thread while the scene loads;
+  // silent runs never make a clip (their timing needs only the clips' lengths).
+  if (platform->playsSound()) content::MakeGameSoundsInBackground();
   content::RegisterScenes();
   // The scene goes before the platform it plays on (its sources and meshes use it).
   Scene scene;
@@ -158,9 +166,11 @@ int RunGame(const Options& o) {
   uint64_t loads = 0;
 
   int exitCode = 0;
+  double firstFrameSeconds = -1;
   KeyboardPause pause;
   auto last = std::chrono::steady_clock::now();
   while (!RunLimitReached(o)) {
+    const auto frameStart = std::chrono::steady_clock::now();
     double dt = kHeadlessFrame;
     if (platform->hasWindow()) {
       // Real time; the window's vertical sync paces the frames.
@@ -180,6 +190,8 @@ int RunGame(const Options& o) {
     pause.AfterFrame();
     const bool lastFrame = RunLimitReached(o);
     if (!platform->EndFrame(lastFrame ? o.screenshotFile : std::string())) exitCode = 1;
+    if (firstFrameSeconds < 0)
+      firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
     if (scene.sceneName() != loadedScene || scene.sceneLoadCount() != loads) {
       loadedScene = scene.sceneName();
       loads = scene.sceneLoadCount();
@@ -191,10 +203,14 @@ int RunGame(const Options& o) {
       std::string startError;
       if (!o.startAt.empty()) SetStartPlace(scene, o.startAt, startError);
     }
+    stats.EndWallFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
   }
 
   if (exitCode != 2 && !o.stateFile.empty() && !WriteState(o.stateFile, scene, stats)) exitCode = 1;
-  if (o.stats) std::fputs(stats.Report().c_str(), stdout);
+  if (o.stats) {
+    std::fputs(stats.Report().c_str(), stdout);
+    if (firstFrameSeconds >= 0) std::printf("first frame: %.3f s after start\n", firstFrameSeconds);
+  }
   scene.Clear();
   platform->Detach(scene);
   return exitCode;

@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
+#include "engine/time/frame_stats.h"
 #include "engine/ui/ui_drawer.h"
 
 namespace sky::app {
@@ -61,6 +62,7 @@ void Platform::Attach(Scene& scene, InputSystem& input, FrameStats* stats) {
   scene.AddSystem(audio_.get());
   scene.AddSystem(render_.get());
   render_->SetStats(stats);
+  stats_ = stats;
 }
 
 void Platform::Detach(Scene& scene) {
@@ -84,14 +86,21 @@ void Platform::BeginFrame() {
 
 bool Platform::EndFrame(const std::string& screenshotPath) {
   if (!window_) {
+    StageTimer timer(stats_, FrameStage::Present);
     renderer_->Present();
     return true;
   }
-  uiDrawer_->Draw(ui_.drawList(), window_->drawableWidth(), window_->drawableHeight());
+  {
+    StageTimer timer(stats_, FrameStage::Ui);
+    uiDrawer_->Draw(ui_.drawList(), window_->drawableWidth(), window_->drawableHeight());
+  }
   bool ok = true;
   if (!screenshotPath.empty()) {
     ok = renderer_->WriteScreenshot(screenshotPath);
   }
+  // The present waits for the software rasteriser to finish the frame: most of a
+  // frame's time on a GPU-less machine goes here.
+  StageTimer timer(stats_, FrameStage::Present);
   renderer_->Present();
   return ok;
 }

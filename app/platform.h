@@ -33,6 +33,8 @@ class Platform {
   ~Platform();
 
   bool hasWindow() const { return window_ != nullptr; }
+  // True when sound reaches a real device (not the silent stand-in).
+  bool playsSound() const { return audio_->device().backendName() != "silent"; }
   // Adds the frame systems to the scene after `input` (which must already be added).
   void Attach(Scene& scene, InputSystem& input, FrameStats* stats);
   void Detach(Scene& scene);
@@ -42,6 +44,7 @@ class Platform {
   void BeginFrame();
   // After a frame: draws the widgets over the 3D picture and shows it; writes a
   // screenshot first when asked. False when a requested screenshot could not be written.
+  // The widgets' draw and the present are timed into the stats given to Attach.
   bool EndFrame(const std::string& screenshotPath);
 
  private:
@@ -56,6 +59,7 @@ class Platform {
   UiSystem ui_;
   PhysicsSystem physics_;
   NavSystem nav_;
+  FrameStats* stats_ = nullptr;
 };
 
 }  // namespace sky::app

@@ -28,6 +28,10 @@ void WriteStatsState(nlohmann::json& state, const StateSources& from) {
                     {"update", Summary(stats.Percentiles(FrameStage::Update))},
                     {"physics", Summary(stats.Percentiles(FrameStage::Physics))},
                     {"render", Summary(stats.Percentiles(FrameStage::Render))},
+                    {"ui", Summary(stats.Percentiles(FrameStage::Ui))},
+                    {"present", Summary(stats.Percentiles(FrameStage::Present))},
+                    {"wall", Summary(stats.WallPercentiles())},
+                    {"wall_fps", stats.WallFps()},
                     {"draw_calls", stats.MeanDrawCalls()}};
 }
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   const sky::content::SoundBank bank;
+  bank.MakeAll();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("built %zu clips in %.1f ms\n", bank.names().size(), ms);
   int failed = 0;

@@ -46,9 +46,19 @@ void FrameStats::Add(FrameStage stage, double seconds) {
 
 void FrameStats::EndFrame(double frameSeconds) { frameTimes_.push_back(frameSeconds); }
 
+void FrameStats::EndWallFrame(double wallSeconds) { wallTimes_.push_back(wallSeconds); }
+
 FrameStats::Summary FrameStats::Percentiles(FrameStage stage) const { return Summarise(stage_[static_cast<int>(stage)]); }
 
 FrameStats::Summary FrameStats::FramePercentiles() const { return Summarise(frameTimes_); }
+
+FrameStats::Summary FrameStats::WallPercentiles() const { return Summarise(wallTimes_); }
+
+double FrameStats::WallFps() const {
+  double total = 0;
+  for (double t : wallTimes_) total += t;
+  return total > 0 ? static_cast<double>(wallTimes_.size()) / total : 0.0;
+}
 
 double FrameStats::MeanDrawCalls() const { return Mean(drawCalls_); }
 
@@ -57,8 +67,8 @@ double FrameStats::MeanTriangles() const { return Mean(triangles_); }
 std::string FrameStats::Report() const {
   std::string out;
   char line[160];
-  const char* names[] = {"update", "physics", "render"};
-  for (int i = 0; i < 3; ++i) {
+  const char* names[] = {"update", "physics", "render", "ui", "present"};
+  for (int i = 0; i < kFrameStageCount; ++i) {
     Summary s = Percentiles(static_cast<FrameStage>(i));
     std::snprintf(line, sizeof line, "%-8s p50 %.3f ms  p95 %.3f ms  p99 %.3f ms  max %.3f ms\n", names[i], s.p50, s.p95,
                   s.p99, s.max);
@@ -68,6 +78,14 @@ std::string FrameStats::Report() const {
   std::snprintf(line, sizeof line, "%-8s p50 %.3f ms  p95 %.3f ms  p99 %.3f ms  max %.3f ms\n", "frame", f.p50, f.p95, f.p99,
                 f.max);
   out += line;
+  if (!wallTimes_.empty()) {
+    Summary w = WallPercentiles();
+    std::snprintf(line, sizeof line, "%-8s p50 %.3f ms  p95 %.3f ms  p99 %.3f ms  max %.3f ms\n", "wall", w.p50, w.p95,
+                  w.p99, w.max);
+    out += line;
+    std::snprintf(line, sizeof line, "wall fps: %.1f over %zu frames\n", WallFps(), wallFrames());
+    out += line;
+  }
   std::snprintf(line, sizeof line, "draw calls per frame: %.1f over %zu frames\n", MeanDrawCalls(), frames());
   out += line;
   std::snprintf(line, sizeof line, "triangles per frame: %.0f\n", MeanTriangles());

@@ -1,5 +1,8 @@
-// Per-frame timings of the loop's stages (update, physics, render) draw calls and triangles,
-// summarised as percentiles for `--stats` and the state dump. Main thread only.
+// Per-frame timings of the loop's stages (update, physics, render submission, and the
+// app's UI draw and present), draw calls and triangles, summarised as percentiles for
+// `--stats` and the state dump. The scene times its stages; the app adds the UI draw and
+// the present after Scene::Frame and closes the frame with EndWallFrame, so the wall
+// frame is the whole frame a player sees. Main thread only.
 #pragma once
 
 #include <chrono>
@@ -9,7 +12,8 @@
 
 namespace sky {
 
-enum class FrameStage { Update = 0, Physics = 1, Render = 2 };
+enum class FrameStage { Update = 0, Physics = 1, Render = 2, Ui = 3, Present = 4 };
+inline constexpr int kFrameStageCount = 5;
 
 class FrameStats {
  public:
@@ -23,12 +27,20 @@ class FrameStats {
     if (!triangles_.empty()) triangles_.back() = triangles;
   }
   void EndFrame(double frameSeconds);
+  // The whole frame by the wall clock, from the start of this frame to the start of the
+  // next one (what the app's loop measures around Scene::Frame, UI and present).
+  void EndWallFrame(double wallSeconds);
 
   struct Summary {
     double p50 = 0, p95 = 0, p99 = 0, max = 0;  // milliseconds
   };
   Summary Percentiles(FrameStage stage) const;
   Summary FramePercentiles() const;
+  // Wall frames; empty when the app's loop did not measure them.
+  Summary WallPercentiles() const;
+  size_t wallFrames() const { return wallTimes_.size(); }
+  // Wall frames over the wall time they took; 0 without any.
+  double WallFps() const;
   double MeanDrawCalls() const;
   double MeanTriangles() const;
   size_t frames() const { return frameTimes_.size(); }
@@ -36,8 +48,9 @@ class FrameStats {
   std::string Report() const;
 
  private:
-  std::vector<double> stage_[3];
+  std::vector<double> stage_[kFrameStageCount];
   std::vector<double> frameTimes_;
+  std::vector<double> wallTimes_;
   std::vector<int> drawCalls_;
   std::vector<uint64_t> triangles_;
 };

@@ -180,8 +180,17 @@ TEST(CommandLine, StatsArePrintedAndReported) {
   EXPECT_NE(r.out.find("physics"), std::string::npos);
   EXPECT_NE(r.out.find("render"), std::string::npos);
   EXPECT_NE(r.out.find("draw calls"), std::string::npos);
+  EXPECT_NE(r.out.find("\npresent  p50"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nui       p50"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("wall fps: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nfirst frame: "), std::string::npos) << r.out;
   nlohmann::json s = ReadJson(dir.File("s.json"));
   EXPECT_EQ(s["stats"]["frames"], 30);
+  // The whole frame by the wall clock holds the scene's part of it.
+  const auto& stats = s["stats"];
+  for (const char* stage : {"ui", "present", "wall"}) EXPECT_TRUE(stats[stage]["p50_ms"].is_number()) << stage;
+  EXPECT_GE(stats["wall"]["max_ms"].get<double>(), stats["frame"]["max_ms"].get<double>());
+  EXPECT_GT(stats["wall_fps"].get<double>(), 0.0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // repeats exactly.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "content/scenes/scenes.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
@@ -47,6 +49,9 @@ TEST(PlayStart, EmptySaveStartsAtSpawnPointZeroThenTheSavedMission) {
   EXPECT_EQ(s0["scene"], "GamePlay");
   EXPECT_EQ(s0["frame"], 60);
   ExpectAt(s0["player"], SpawnPoint(0));
+  // A silent run makes no sound: nothing was synthesised to cache.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().filename().string().rfind("sound_", 0), 0u) << entry.path();
 
   RunResult set = RunSkyline({"prefs", "set", "mission", "int", "2", "--data-dir", dir.path()});
   ASSERT_EQ(set.exitCode, 0) << set.err;

@@ -26,12 +26,14 @@ constexpr const char* kRequired[] = {
 
 class SoundBankTest : public ::testing::Test {
  protected:
-  // One bank for the suite: it is the expensive part.
+  // One bank for the suite, every clip made: it is the expensive part. A recipe that
+  // makes another rate, length or loop than the catalogue declares warns here.
   static void SetUpTestSuite() {
     auto previous = log::SetSink([](LogLevel level, std::string_view text) {
       if (level >= LogLevel::Warning) buildWarnings.emplace_back(text);
     });
     bank = std::make_unique<SoundBank>();
+    bank->MakeAll();
     log::SetSink(previous);
   }
   static void TearDownTestSuite() { bank.reset(); }
@@ -83,6 +85,7 @@ TEST_F(SoundBankTest, BuildsEveryClipWithoutWarnings) {
   EXPECT_TRUE(buildWarnings.empty()) << buildWarnings.front();
   for (const char* name : kRequired) EXPECT_TRUE(bank->Has(name)) << name;
   EXPECT_EQ(bank->names().size(), std::size(kRequired));
+  EXPECT_EQ(bank->clipsMade(), int(std::size(kRequired)));
 }
 
 TEST_F(SoundBankTest, EveryClipIsAudibleFiniteAndInRange) {

@@ -1,0 +1,17 @@
+# Writes OUTPUT: a header with one hash over every file in SOURCES (paths joined by |),
+# the key of the sound cache. Run at build time whenever one of them changes.
+string(REPLACE "|" ";" SOURCES "${SOURCES}")
+set(all "")
+foreach(source IN LISTS SOURCES)
+  file(SHA256 "${source}" one)
+  string(APPEND all "${one}")
+endforeach()
+string(SHA256 hash "${all}")
+string(SUBSTRING "${hash}" 0 32 hash)
+set(text "// Generated at build time from the sound recipes' sources (recipes_hash.cmake).\n#pragma once\n\nnamespace sky::content::sounds {\ninline constexpr const char* kSoundRecipesHash = \"${hash}\";\n}\n")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUTPUT}" "${text}")
+endif()
