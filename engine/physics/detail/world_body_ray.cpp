@@ -13,6 +13,7 @@
 #include "engine/physics/detail/bullet_math.h"
 #include "engine/physics/detail/collider_state.h"
 #include "engine/physics/detail/physics_world.h"
+#include "engine/physics/detail/ray_walk.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 
@@ -57,39 +58,6 @@ struct PastBodyCollector : btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 1, 0};
 };
 
-// The exact entry of the ray from `from` to `to` into a box placed at `place`: true with the
-// fraction of the way and the world normal of the face it enters by.
-bool EnterBox(const btBoxShape& box, const btTransform& place, const btVector3& from, const btVector3& to,
-              btScalar& fraction, btVector3& normal) {
-  const btVector3 half = box.getHalfExtentsWithMargin();
-  const btTransform inverse = place.inverse();
-  const btVector3 a = inverse * from;
-  const btVector3 d = inverse * to - a;
-  btScalar enter = 0, leave = 1;
-  int axis = -1;
-  btScalar side = 0;  // the entry face: -1 the lower, +1 the upper
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-12f) {
-      if (a[i] < -half[i] || a[i] > half[i]) return false;
-      continue;
-    }
-    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > enter) {
-      enter = t0;
-      axis = i;
-      side = d[i] > 0 ? -1 : 1;
-    }
-    leave = std::min(leave, t1);
-    if (enter > leave) return false;
-  }
-  if (axis < 0) return false;  // the ray starts inside
-  btVector3 local(0, 0, 0);
-  local[axis] = side;
-  fraction = enter;
-  normal = place.getBasis() * local;
-  return true;
-}
 
 }  // namespace
 
@@ -116,8 +84,8 @@ std::optional<RaycastHit> World::RaycastPastBody(const Rigidbody& ignored, Vec3 
   if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
     btScalar fraction;
     btVector3 normal;
-    if (EnterBox(*static_cast<const btBoxShape*>(shape), place, ToBt(origin), ToBt(origin + direction * maxDistance),
-                 fraction, normal)) {
+    if (RayHitsBox(place, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), ToBt(origin),
+                   ToBt(origin + direction * maxDistance), fraction, normal)) {
       cb.m_closestHitFraction = fraction;
       cb.normal = normal;
     }
