@@ -161,8 +161,10 @@ TEST_F(GameplayScreenshot, StartViewHasSkyAboveAndTheLitStreetBelow) {
 }
 
 TEST_F(GameplayScreenshot, TheWheelTurnsWhileTheBuildingsStandStill) {
-  Picture early = Run("2");
-  Picture later = Run("3");
+  // Real-time runs: on a slow build (the sanitizers on a busy machine) a frame can pass the
+  // 1/3 s clamp, so game time lags the clock; by 3 s the opening camera has settled there too.
+  Picture early = Run("3");
+  Picture later = Run("4");
   ASSERT_TRUE(FullSize(early));
   ASSERT_TRUE(FullSize(later));
   const int wheelChanged = ChangedPixels(early, later, kWheel);
