@@ -312,7 +312,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
                              const Mat4& viewProjection, bool withSky, OcclusionThrottle& occlusion) {
   PlanOptions options;  // the far clip is already scaled for quality
   options.occlusionCulling = occlusion.ShouldUse();
-  options.lampCellSize = LampCellSize(frame, quality_.maxLampsPerDraw);
+  options.lampCellSize = kLampCellSize;
   // The planner needs only the viewport's aspect: plan it as a whole target of that size.
   CameraView full = cam;
   full.viewport = {};
@@ -352,7 +352,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
     const Material* m = materials_.Get(b.material);
     if (!m) m = &defaultMaterial_;
     const bool lit = m->shader != ShaderPath::Unlit;
-    const size_t lamps = lit ? lamps_.Pick(frame.lamps, b.bounds, quality_.maxLampsPerDraw) : 0;
+    const size_t lamps = lit && b.lampLit ? lamps_.Pick(frame.lamps, b.bounds, quality_.maxLampsPerDraw) : 0;
     const bool perPixel = lit && (lamps > 0 || m->doubleSided);
     const gl::MeshProgram* wanted = &meshPrograms_.Get(perPixel, gm->flat);
     if (wanted != program) {
@@ -387,6 +387,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
                             static_cast<GLsizei>(b.instanceCount));
     stats_.drawCalls++;
     stats_.batches++;
+    stats_.lampLitBatches += lamps > 0 ? 1 : 0;
     stats_.instances += b.instanceCount;
     stats_.triangles += b.triangles;
     sinceFlush += b.triangles;
