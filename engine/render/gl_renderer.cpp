@@ -20,6 +20,7 @@
 #include "engine/render/lighting.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/resolution_governor.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
 
@@ -76,6 +77,8 @@ class GlRenderer final : public Renderer {
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
   void EnsureSceneTarget(int width, int height);
+  // The fraction of the window the scene renders at this frame.
+  float SceneScale();
   void CheckErrors(const char* where);
 
   Window& window_;
@@ -96,6 +99,11 @@ class GlRenderer final : public Renderer {
   gl::LampChoice lamps_;
   std::vector<OcclusionThrottle> occlusion_;  // one per camera, in drawing order
   int errorReports_ = 0;
+  // The automatic render scale, fed the time from one Present to the next (the whole
+  // frame as the player sees it); rebuilt when the quality's range changes.
+  ResolutionGovernor governor_;
+  float governedMin_ = 0, governedMax_ = 0;
+  std::chrono::steady_clock::time_point lastPresent_{};
   // On a software GL the draw calls' vertex work runs on our thread and rasterising on the
   // driver's threads only once a batch of work is flushed: flushing every few thousand
   // triangles lets the two overlap. A GPU (a phone's tiler above all) wants one flush a
@@ -177,18 +185,33 @@ void GlRenderer::EnsureSceneTarget(int w, int h) {
   gl::CreateTarget(scene_, w, h);
 }
 
+float GlRenderer::SceneScale() {
+  if (!quality_.autoResolution) return quality_.resolutionScale;
+  if (governedMin_ != quality_.minResolutionScale || governedMax_ != quality_.resolutionScale) {
+    governedMin_ = quality_.minResolutionScale;
+    governedMax_ = quality_.resolutionScale;
+    ResolutionGovernor::Settings settings;
+    settings.minScale = governedMin_;
+    settings.maxScale = governedMax_;
+    governor_ = ResolutionGovernor(settings);
+  }
+  return governor_.scale();
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
   auto start = std::chrono::steady_clock::now();
   stats_ = {};
   meshCache_.Sweep(meshes_);
   int sw = screenWidth(), sh = screenHeight();
 
-  // A scene at reduced resolution renders off screen and is scaled up at the end.
+  // A scene at reduced resolution renders off screen and is scaled up at the end; what
+  // is drawn after Render (text, the HUD) goes on the window at full resolution.
   GLuint sceneFramebuffer = 0;
   int rw = sw, rh = sh;
-  if (quality_.resolutionScale < 0.999f) {
-    rw = std::max(1, static_cast<int>(std::lround(sw * quality_.resolutionScale)));
-    rh = std::max(1, static_cast<int>(std::lround(sh * quality_.resolutionScale)));
+  const float scale = SceneScale();
+  if (scale < 0.999f) {
+    rw = std::max(1, static_cast<int>(std::lround(sw * scale)));
+    rh = std::max(1, static_cast<int>(std::lround(sh * scale)));
     EnsureSceneTarget(rw, rh);
     if (scene_.live) sceneFramebuffer = scene_.framebuffer;
     else rw = sw, rh = sh;
@@ -200,12 +223,12 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A reduced scene's scaling covers the whole window, and nothing drawn after it tests
+  // depth there, so the window is cleared only when the scene draws on it directly: a
+  // clear that a software GL must carry out before switching targets is a whole-window
+  // pass for nothing.
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (sceneFramebuffer) {
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
 
   std::vector<const CameraView*> cams;
   for (const CameraView& c : frame.cameras) cams.push_back(&c);
@@ -252,6 +275,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   }
   glBindVertexArray(0);
   glViewport(0, 0, sw, sh);
+  stats_.resolutionScale = sceneFramebuffer ? static_cast<float>(rh) / static_cast<float>(sh) : 1.0f;
   CheckErrors("frame");
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -461,6 +485,10 @@ void GlRenderer::Present() {
     pendingScreenshot_.clear();
   }
   window_.SwapBuffers();
+  const auto now = std::chrono::steady_clock::now();
+  if (quality_.autoResolution && lastPresent_.time_since_epoch().count() != 0)
+    governor_.Report(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
+  lastPresent_ = now;
 }
 
 bool GlRenderer::ReadPixels(const PixelRect& r, std::vector<uint8_t>& rgba) {

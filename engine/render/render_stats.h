@@ -15,6 +15,7 @@ struct RenderStats {
   uint32_t particles = 0;      // billboards drawn
   uint32_t cameras = 0;        // cameras drawn
   double cpuMilliseconds = 0;  // time spent inside Render (submission, not GPU time)
+  float resolutionScale = 1;   // the scene's height in pixels over the window's
 };
 
 }  // namespace sky

@@ -392,6 +392,10 @@ TEST_F(GlRenderTest, LowQualityRendersSmallerAndScalesUpToTheWindow) {
   EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), LitFront(f)));
   EXPECT_TRUE(Near(Pixel(1, 1), ToRgb(kClear)));
   EXPECT_TRUE(Near(Pixel(kW - 1, kH - 1), ToRgb(kClear)));
+  EXPECT_EQ(renderer_->stats().resolutionScale, 0.5f);
+  renderer_->SetQuality(2);
+  renderer_->Render(f);
+  EXPECT_EQ(renderer_->stats().resolutionScale, 1.0f);
 }
 
 TEST_F(GlRenderTest, WindowResizesAndTogglesFullScreenAndTheRendererFollows) {
