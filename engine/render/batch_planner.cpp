@@ -225,6 +225,7 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
       b.lampLit = c.lampLit;
       plan.batches.push_back(b);
     }
+    if (!extend) meshes.MarkDrawn(c.mesh);
     DrawBatch& b = plan.batches.back();
     b.instanceCount++;
     b.bounds.Encapsulate(c.bounds);

@@ -201,6 +201,7 @@ float GlRenderer::SceneScale() {
 void GlRenderer::Render(const RenderFrame& frame) {
   auto start = std::chrono::steady_clock::now();
   stats_ = {};
+  meshes_.BeginFrame();
   meshCache_.Sweep(meshes_);
   int sw = screenWidth(), sh = screenHeight();
 

@@ -22,6 +22,7 @@ class NullRenderer final : public Renderer {
   void Render(const RenderFrame& frame) override {
     auto start = std::chrono::steady_clock::now();
     stats_ = {};
+    meshes_.BeginFrame();
     std::vector<const CameraView*> cams;
     for (const CameraView& c : frame.cameras) cams.push_back(&c);
     std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
