@@ -363,7 +363,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   // blends an opaque material too).
   const Material* current = nullptr;
   uint64_t sinceFlush = 0;
-  const gl::MeshProgram* program = &meshPrograms_.Get(false, false);  // left in use by SetCamera
+  const gl::MeshProgram* program = &meshPrograms_.Get(gl::MeshLighting::PerVertex, false);  // left in use by SetCamera
   bool currentBlended = false;
   for (const DrawBatch& b : plan_.batches) {
     if (withSky && b.transparent) {
@@ -378,8 +378,14 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
     if (!m) m = &defaultMaterial_;
     const bool lit = m->shader != ShaderPath::Unlit;
     const size_t lamps = lit && b.lampLit ? lamps_.Pick(frame.lamps, b.bounds, quality_.maxLampsPerDraw) : 0;
-    const bool perPixel = lit && (lamps > 0 || m->doubleSided);
-    const gl::MeshProgram* wanted = &meshPrograms_.Get(perPixel, gm->flat);
+    // Back faces turned to the camera need their normal turned per pixel; otherwise the
+    // sun and sky stay per vertex and only lamps in reach are added per pixel.
+    const gl::MeshLighting lighting = !lit             ? gl::MeshLighting::PerVertex
+                                      : m->doubleSided ? gl::MeshLighting::PerPixel
+                                      : lamps > 0      ? gl::MeshLighting::VertexWithLamps
+                                                       : gl::MeshLighting::PerVertex;
+    const bool perPixel = lighting != gl::MeshLighting::PerVertex;
+    const gl::MeshProgram* wanted = &meshPrograms_.Get(lighting, gm->flat);
     if (wanted != program) {
       program = wanted;
       glUseProgram(program->id);
