@@ -174,20 +174,25 @@ void main() {
 }
 )";
 
+// The view ray through a point of the far plane is an affine function of the point's
+// screen position (for perspective and orthographic views alike), so it is worked out at
+// the triangle's three corners and interpolated exactly; the pixels only normalise it.
 const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+out vec3 v_ray;
 void main() {
   // One triangle over the whole viewport.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 a = u_inverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = u_inverseViewProjection * vec4(p, 1.0, 1.0);
+  v_ray = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 v_ndc;
+in vec3 v_ray;
 layout(location = 0) out vec4 o_colour;
-uniform mat4 u_inverseViewProjection;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -197,14 +202,18 @@ uniform vec3 u_sunColour;
 uniform int u_fogMode;
 uniform vec3 u_fogColour;
 void main() {
-  vec4 a = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(v_ray);
   float t = pow(abs(dir.y), 1.0 / max(u_sharpness, 0.05));
   vec3 col = dir.y >= 0.0 ? mix(u_horizon, u_top, t) : mix(u_horizon, u_bottom, t);
-  if (u_fogMode != 0) col = mix(col, u_fogColour, pow(1.0 - abs(dir.y), 8.0));
-  float s = max(dot(dir, u_toSun), 0.0);
-  col += u_sunColour * (pow(s, 900.0) * 1.5 + pow(s, 24.0) * 0.18);
+  if (u_fogMode != 0) {
+    float h = 1.0 - abs(dir.y);
+    h *= h;
+    h *= h;
+    col = mix(col, u_fogColour, h * h);  // (1 - |y|)^8
+  }
+  // The sun's disc and glow share one logarithm.
+  float s = log2(max(dot(dir, u_toSun), 1e-6));
+  col += u_sunColour * (exp2(900.0 * s) * 1.5 + exp2(24.0 * s) * 0.18);
   o_colour = vec4(clamp(col, 0.0, 1.0), 1.0);
 }
 )";
