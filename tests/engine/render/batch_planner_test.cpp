@@ -317,6 +317,38 @@ TEST_F(BatchPlannerTest, NullRendererCountsTheDrawsTheGpuWouldMake) {
 namespace sky {
 namespace {
 
+// A street of boxes and spheres (spheres turn to boxes 40 m out) under seven small lamps:
+// each lower level draws no more calls and no more triangles than the one above it.
+TEST_F(BatchPlannerTest, LowerQualityNeverDrawsMore) {
+  auto r = CreateNullRenderer(1280, 720);
+  MeshHandle b = r->meshes().Add(MakeBox(), "box");
+  MeshHandle s = r->meshes().Add(MakeSphere(), "sphere");
+  ASSERT_TRUE(r->meshes().SetLod(s, b, 40));
+  RenderFrame f;
+  f.cameras.push_back(camera);
+  for (int i = 0; i < 2000; ++i)
+    f.items.push_back({i % 2 ? b : s, {},
+                       Mat4::TRS({static_cast<float>(i % 20) * 3 - 30, 0, 5 + static_cast<float>(i / 20) * 6},
+                                 Quat::identity(), Vec3::one()),
+                       Colour::white(), 0});
+  for (int l = 0; l < 7; ++l)
+    f.lamps.push_back({{static_cast<float>(l % 2) * 20 - 10, 5, 20 + static_cast<float>(l) * 70}, Colour::white(), 1, 14});
+  uint32_t calls[3];
+  uint64_t triangles[3];
+  for (int level = 0; level < 3; ++level) {
+    r->SetQuality(level);
+    r->Render(f);
+    calls[level] = r->stats().drawCalls;
+    triangles[level] = r->stats().triangles;
+    EXPECT_GT(r->stats().lampLitBatches, 0u) << "level " << level;
+  }
+  for (int level = 0; level < 2; ++level) {
+    EXPECT_LE(calls[level], calls[level + 1]) << "level " << level;
+    EXPECT_LE(triangles[level], triangles[level + 1]) << "level " << level;
+  }
+  EXPECT_LT(triangles[0], triangles[2]) << "the low level reaches its far meshes sooner";
+}
+
 TEST_F(BatchPlannerTest, ItemsWhollyBehindAnOccluderAreHidden) {
   // A solid wall 30 m ahead (its own renderer is drawn too), a box behind it and one
   // beside it, out past the wall's edge.
