@@ -11,6 +11,7 @@ constexpr double kWellUnder = 0.7;  // below budget x this: raise it
 constexpr double kAim = 0.85;       // a change aims the frame at budget x this
 constexpr float kMostRaise = 0.15f; // one raise goes at most this far
 constexpr int kLongestProbeWait = 3600;
+constexpr double kStallMs = 500.0;
 }  // namespace
 
 ResolutionGovernor::ResolutionGovernor(const Settings& settings) : settings_(settings) {
@@ -35,7 +36,8 @@ void ResolutionGovernor::ChangeTo(float scale) {
 }
 
 float ResolutionGovernor::Report(double frameMs) {
-  if (!(frameMs >= 0)) return scale_;
+  // A frame this long is a stall (loading, the window being moved), not the scene's cost.
+  if (!(frameMs >= 0) || frameMs > kStallMs) return scale_;
   frames_[static_cast<size_t>(count_++)] = frameMs;
   if (count_ < kWindow) return scale_;
   count_ = 0;

@@ -6,9 +6,10 @@
 //
 // Hysteresis: the scale only moves on the median of a window of frames (one hitch moves
 // nothing), settles for a window after every change, and between "over" and "well under"
-// it holds. Frames capped by vsync never read as "well under", so from a steady hold it
-// tries one step up now and then; a step that misses the budget waits twice as long
-// before the next try. Plain logic, no clock of its own; main thread only.
+// it holds; a frame over half a second (a load, a stall) is not counted. Frames capped by
+// vsync never read as "well under", so from a steady hold it tries one step up now and
+// then; a step that misses the budget waits twice as long before the next try. Plain
+// logic, no clock of its own; main thread only.
 #pragma once
 
 #include <array>

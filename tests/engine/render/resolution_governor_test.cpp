@@ -28,7 +28,8 @@ TEST(ResolutionGovernor, StepsStraightTowardsTheBudgetAndStaysInRange) {
       {"on budget", 15.0, 1.0f},
       {"a little over, inside the band", 17.0, 1.0f},
       {"far over: about sqrt(16 x 0.85 / 40)", 40.0, 0.6f},
-      {"hopelessly over: the least scale", 400.0, 0.5f},
+      {"hopelessly over: the least scale", 300.0, 0.5f},
+      {"stalls (a load) are not counted", 800.0, 1.0f},
   };
   for (const Case& c : cases) {
     ResolutionGovernor g;
@@ -61,7 +62,7 @@ TEST(ResolutionGovernor, SettlesWithoutSwinging) {
 
   // Well under the budget at the least scale: back up, a bounded step at a time.
   ResolutionGovernor low(ResolutionGovernor::Settings{16.0, 0.5f, 1.0f});
-  Feed(low, ResolutionGovernor::kWindow, [](float) { return 400.0; });
+  Feed(low, ResolutionGovernor::kWindow, [](float) { return 300.0; });
   ASSERT_EQ(low.scale(), 0.5f);
   Feed(low, ResolutionGovernor::kWindow, [](float) { return 2.0; });
   EXPECT_NEAR(low.scale(), 0.65f, 1e-4f);
