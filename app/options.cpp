@@ -26,7 +26,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 const char* UsageText() {
   return "usage: skyline [--scene NAME] [--headless] [--frames N | --seconds S] [--input FILE]\n"
          "               [--state FILE] [--screenshot FILE] [--data-dir DIR] [--controls keyboard|touch]\n"
-         "               [--seed N] [--size WxH] [--fullscreen] [--quality 0|1|2] [--stats]\n"
+         "               [--seed N] [--size WxH] [--fullscreen] [--quality auto|0|1|2] [--stats]\n"
          "               [--log-level debug|info|warning|error] [--view NAME]\n"
          "               [--start-at PLACE]\n"
          "       skyline prefs list|get KEY|set KEY [TYPE] VALUE|delete KEY [--data-dir DIR]\n"
@@ -45,7 +45,8 @@ const char* UsageText() {
          "  --seed N          seed of the game's random numbers (default 1)\n"
          "  --size WxH        window size (default 1280x720; at most 7680x4320 and the display)\n"
          "  --fullscreen      start full screen (F5 switches)\n"
-         "  --quality Q       0 low, 1 medium, 2 high (default)\n"
+         "  --quality Q       0 low, 1 medium, 2 high (default), auto: high with the render\n"
+         "                    scale following the frame time\n"
          "  --stats           print frame-time percentiles and draw calls at exit\n"
          "  --view NAME       put the camera at a viewpoint of the city: street, wheel, water,\n"
          "                    aerial, start (the layout file names them)\n"
@@ -160,8 +161,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--quality") {
       auto v = value(a);
       if (!v) return std::nullopt;
-      if (!ParseInteger(*v, o.quality) || o.quality < 0 || o.quality > 2) {
-        error = "--quality is 0, 1 or 2, not \"" + *v + "\"";
+      if (*v == "auto") {
+        o.quality = -1;
+      } else if (!ParseInteger(*v, o.quality) || o.quality < 0 || o.quality > 2) {
+        error = "--quality is auto or 0, 1 or 2, not \"" + *v + "\"";
         return std::nullopt;
       }
     } else if (a == "--view") {

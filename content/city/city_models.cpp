@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/core/log.h"
@@ -311,28 +312,41 @@ MeshData MakeNamed(const void* arg) {
 
 // --- the wheel ---
 
+// One level of the rim: its beams must stay at least a pixel or so wide out to the next
+// level's distance, or the ring breaks into dashes; further levels have fewer, thicker
+// beams (a quality level that renders smaller also reaches them sooner).
+struct RimLevel {
+  float radius;
+  int segments;  // beams round each of the two rings
+  float beam;    // metres across a ring beam
+  int spokes;    // per ring
+  float spoke;   // metres across a spoke
+  bool braces;   // cross braces between the rings
+};
+
 MeshData MakeRim(const void* arg) {
-  const float radius = *static_cast<const float*>(arg);
+  const RimLevel& level = *static_cast<const RimLevel*>(arg);
+  const float radius = level.radius;
   ModelBuilder b;
-  constexpr int kSegments = 64, kSpokes = 32;
-  const float segment = 2.0f * kPi * radius / kSegments;
+  const float segment = 2.0f * kPi * radius / static_cast<float>(level.segments);
   for (float z : {-1.3f, 1.3f}) {
-    for (int i = 0; i < kSegments; ++i) {
-      const float a = (static_cast<float>(i) + 0.5f) * 2.0f * kPi / kSegments;
-      b.AddBox({0.45f, segment * 1.04f, 0.45f}, {std::cos(a) * radius, std::sin(a) * radius, z}, kSteel,
+    for (int i = 0; i < level.segments; ++i) {
+      const float a = (static_cast<float>(i) + 0.5f) * 2.0f * kPi / static_cast<float>(level.segments);
+      b.AddBox({level.beam, segment * 1.04f, level.beam}, {std::cos(a) * radius, std::sin(a) * radius, z}, kSteel,
                Quat::Euler(0, 0, a * kRad2Deg));
     }
-    for (int i = 0; i < kSpokes; ++i) {
-      const float a = static_cast<float>(i) * 2.0f * kPi / kSpokes + (z > 0 ? kPi / kSpokes : 0.0f);
-      b.AddBox({0.1f, radius, 0.1f}, {std::cos(a) * radius * 0.5f, std::sin(a) * radius * 0.5f, z * 0.55f}, kSteel,
-               Quat::Euler(0, 0, a * kRad2Deg - 90.0f));
+    const float spokeStep = 2.0f * kPi / static_cast<float>(level.spokes);
+    for (int i = 0; i < level.spokes; ++i) {
+      const float a = static_cast<float>(i) * spokeStep + (z > 0 ? spokeStep * 0.5f : 0.0f);
+      b.AddBox({level.spoke, radius, level.spoke}, {std::cos(a) * radius * 0.5f, std::sin(a) * radius * 0.5f, z * 0.55f},
+               kSteel, Quat::Euler(0, 0, a * kRad2Deg - 90.0f));
     }
   }
-  // Cross braces between the two rims.
-  for (int i = 0; i < kSegments; i += 2) {
-    const float a = static_cast<float>(i) * 2.0f * kPi / kSegments;
-    b.AddBox({0.2f, 0.2f, 2.6f}, {std::cos(a) * radius, std::sin(a) * radius, 0}, kSteel);
-  }
+  if (level.braces)
+    for (int i = 0; i < level.segments; i += 2) {
+      const float a = static_cast<float>(i) * 2.0f * kPi / static_cast<float>(level.segments);
+      b.AddBox({0.2f, 0.2f, 2.6f}, {std::cos(a) * radius, std::sin(a) * radius, 0}, kSteel);
+    }
   b.AddCylinder(1.4f, 3.6f, {0, 0, 0}, {0.55f, 0.57f, 0.60f}, Quat::Euler(90, 0, 0));
   return b.Build();
 }
@@ -483,7 +497,24 @@ Model GetCityModel(std::string_view name) {
 }
 
 Model GetWheelRimModel(float radius) {
-  return Cached("city:wheel_rim:" + std::to_string(static_cast<int>(radius * 10)), MakeRim, &radius);
+  // A ring beam w metres across at d metres is about 620 w / d pixels high on a 720-line
+  // screen: each level starts where the one before drops to about 1.5 pixels.
+  const RimLevel levels[] = {{radius, 64, 0.45f, 32, 0.1f, true},
+                             {radius, 48, 1.0f, 16, 0.25f, false},
+                             {radius, 32, 2.4f, 8, 0.6f, false}};
+  const float startsAt[] = {0, 180.0f, 400.0f};
+  const std::string key = "city:wheel_rim:" + std::to_string(static_cast<int>(radius * 10));
+  Model m = Cached(key, MakeRim, &levels[0]);
+  Renderer* renderer = ActiveRenderer();
+  if (!renderer || !m.mesh.valid()) return m;
+  MeshLibrary& meshes = renderer->meshes();
+  MeshHandle near = m.mesh;
+  for (size_t l = 1; l < std::size(levels); ++l) {
+    const MeshHandle far = FindOrAdd(meshes, key + ":far" + std::to_string(l), MakeRim, &levels[l]);
+    if (!(meshes.Get(near) && meshes.Get(near)->lodDistance > 0)) meshes.SetLod(near, far, startsAt[l]);
+    near = far;
+  }
+  return m;
 }
 
 Model GetWheelCabinModel() {

@@ -39,18 +39,53 @@ void Ocean::Refresh() {
   }
   const double now = Time::time();
   if (!rebuild && cells == builtCells_ && now == sampledTime_) return;
-  builtCells_ = cells;
+  const std::vector<OceanWave>& waves = waves_.waves();
   const size_t count = static_cast<size_t>(cells) * static_cast<size_t>(cells);
-  heights_.resize(count);
-  displacements_.resize(count);
-  const float step = tileSize / static_cast<float>(cells);
-  for (int k = 0; k < cells; ++k)
-    for (int i = 0; i < cells; ++i) {
-      const float x = static_cast<float>(i) * step, z = static_cast<float>(k) * step;
-      const size_t at = static_cast<size_t>(k) * static_cast<size_t>(cells) + static_cast<size_t>(i);
-      heights_[at] = waves_.Height(x, z, now);
-      displacements_[at] = waves_.Displacement(x, z, now);
+  const size_t waveCount = waves.size();
+  if (rebuild || cells != builtCells_) {
+    builtCells_ = cells;
+    heights_.resize(count);
+    displacements_.resize(count);
+    spaceCos_.resize(count * waveCount);
+    spaceSin_.resize(count * waveCount);
+    const float step = tileSize / static_cast<float>(cells);
+    for (int k = 0; k < cells; ++k)
+      for (int i = 0; i < cells; ++i) {
+        const float x = static_cast<float>(i) * step, z = static_cast<float>(k) * step;
+        const size_t at = (static_cast<size_t>(k) * static_cast<size_t>(cells) + static_cast<size_t>(i)) * waveCount;
+        for (size_t w = 0; w < waveCount; ++w) {
+          const OceanWave& wave = waves[w];
+          const double space = wave.wavenumber * (wave.direction.x * x + wave.direction.y * z) + wave.phase;
+          spaceCos_[at + w] = static_cast<float>(std::cos(space));
+          spaceSin_[at + w] = static_cast<float>(std::sin(space));
+        }
+      }
+  }
+  // The time part of each wave's phase, with its amplitude folded in.
+  timeCos_.resize(waveCount);
+  timeSin_.resize(waveCount);
+  for (size_t w = 0; w < waveCount; ++w) {
+    const double t = waves[w].angularSpeed * now;
+    timeCos_[w] = waves[w].amplitude * static_cast<float>(std::cos(t));
+    timeSin_[w] = waves[w].amplitude * static_cast<float>(std::sin(t));
+  }
+  const float* timeCos = timeCos_.data();
+  const float* timeSin = timeSin_.data();
+  for (size_t p = 0; p < count; ++p) {
+    const float* c = &spaceCos_[p * waveCount];
+    const float* s = &spaceSin_[p * waveCount];
+    float h = 0, dx = 0, dz = 0;
+    for (size_t w = 0; w < waveCount; ++w) {
+      // theta = space - time: A cos(theta) is the height, -A sin(theta) along the wave the
+      // sideways carry (OceanWaveSet's formulas).
+      h += c[w] * timeCos[w] + s[w] * timeSin[w];
+      const float carry = c[w] * timeSin[w] - s[w] * timeCos[w];
+      dx += waves[w].direction.x * carry;
+      dz += waves[w].direction.y * carry;
     }
+    heights_[p] = h;
+    displacements_[p] = {dx, dz};
+  }
   sampledTime_ = now;
   canCheckBuoyancyNow[0] = 1;
 }

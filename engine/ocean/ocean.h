@@ -51,7 +51,9 @@ class Ocean : public Component {
   double sampledTime() const { return sampledTime_; }
 
   // Brings waves and grid up to the current game time (done every frame; call it after
-  // changing the wind to see the change at once).
+  // changing the wind to see the change at once). Each grid point keeps the cosine and
+  // sine of every wave's phase there, so a refresh takes one sine and cosine of time per
+  // wave and a few multiply-adds per point: cos(a - b) = cos a cos b + sin a sin b.
   void Refresh();
 
   void OnCreate() override;
@@ -67,6 +69,10 @@ class Ocean : public Component {
   OceanWaveSet waves_;
   std::vector<float> heights_;
   std::vector<Vec2> displacements_;
+  // Per grid point, per wave (point-major): the cosine and sine of the wave's phase in
+  // space (wavenumber x distance along its direction + its phase).
+  std::vector<float> spaceCos_, spaceSin_;
+  std::vector<float> timeCos_, timeSin_;  // per wave, amplitude folded in (kept to spare allocations)
   double sampledTime_ = -1.0;
   float builtWindX_ = 0, builtWindZ_ = 0, builtTile_ = 0;
   int builtCells_ = 0;

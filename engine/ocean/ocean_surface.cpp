@@ -43,9 +43,18 @@ int GridCells(const Ocean& ocean) {
 // Pieces a side of a tile: kPieceSplit when the grid divides evenly, else the whole tile.
 int PieceSplit(int cells) { return cells % kPieceSplit == 0 && cells / kPieceSplit >= 4 ? kPieceSplit : 1; }
 
+// The highest crest or deepest trough of the grid, metres from sea level: the colour's scale.
+float GridHighest(const Ocean& ocean) {
+  float highest = 0.01f;
+  for (float v : ocean.gridHeights()) highest = std::max(highest, std::abs(v));
+  return highest;
+}
+
 // One piece of surface from the ocean's grid: `cells` grid cells a side starting at grid
-// point (i0, k0), sampled every `stride` points, with positions from the piece's corner.
-MeshData PieceMesh(const Ocean& ocean, int i0, int k0, int pieceCells, int stride, Colour deep, Colour crest) {
+// point (i0, k0), sampled every `stride` points, with positions from the piece's corner;
+// colours run from deep to crest over +-`highest`.
+MeshData PieceMesh(const Ocean& ocean, int i0, int k0, int pieceCells, int stride, float highest, Colour deep,
+                   Colour crest) {
   const int cells = GridCells(ocean);
   MeshData mesh;
   if (cells <= 0 || pieceCells <= 0 || stride <= 0) return mesh;
@@ -58,8 +67,6 @@ MeshData PieceMesh(const Ocean& ocean, int i0, int k0, int pieceCells, int strid
     k = ((k % cells) + cells) % cells;
     return static_cast<size_t>(k) * static_cast<size_t>(cells) + static_cast<size_t>(i);
   };
-  float highest = 0.01f;
-  for (float v : h) highest = std::max(highest, std::abs(v));
   mesh.vertices.reserve(static_cast<size_t>((n + 1) * (n + 1)));
   for (int k = 0; k <= n; ++k)
     for (int i = 0; i <= n; ++i) {
@@ -167,6 +174,7 @@ void OceanSurface::MakeMeshes(const Ocean& sea, MeshLibrary& meshes) {
       distances[levelCount_] = beyond[l];
       names[levelCount_++] = kNames[l];
     }
+  const float highest = GridHighest(sea);
   pieces_.assign(static_cast<size_t>(split * split), Piece{});
   for (size_t p = 0; p < pieces_.size(); ++p) {
     Piece& piece = pieces_[p];
@@ -176,7 +184,7 @@ void OceanSurface::MakeMeshes(const Ocean& sea, MeshLibrary& meshes) {
     for (int l = 0; l < levelCount_; ++l) {
       piece.strides[l] = strides[l];
       piece.levels[l] = meshes.Add(
-          PieceMesh(sea, piece.i0, piece.k0, pieceCells, strides[l], deepColour, crestColour), names[l]);
+          PieceMesh(sea, piece.i0, piece.k0, pieceCells, strides[l], highest, deepColour, crestColour), names[l]);
     }
     for (int l = 0; l + 1 < levelCount_; ++l) meshes.SetLod(piece.levels[l], piece.levels[l + 1], distances[l + 1]);
   }
@@ -187,10 +195,24 @@ void OceanSurface::UpdateMeshes() {
   Renderer* renderer = ActiveRenderer();
   Ocean* sea = ocean();
   if (!renderer || !sea || !built_ || sea->sampledTime() == meshTime_) return;
-  for (const Piece& piece : pieces_)
-    for (int l = 0; l < levelCount_; ++l)
-      renderer->meshes().Update(piece.levels[l], PieceMesh(*sea, piece.i0, piece.k0, piece.cells, piece.strides[l],
-                                                           deepColour, crestColour));
+  MeshLibrary& meshes = renderer->meshes();
+  // Only what the cameras drew last frame follows the waves every frame, with the levels
+  // either side of it (where a piece goes when the camera moves). The rest is refreshed
+  // one mesh a frame in turn, so a piece coming into view is at most a moment behind.
+  const int total = static_cast<int>(pieces_.size()) * levelCount_;
+  const int inTurn = total > 0 ? static_cast<int>(turn_++ % static_cast<unsigned>(total)) : 0;
+  const float highest = GridHighest(*sea);
+  for (size_t p = 0; p < pieces_.size(); ++p) {
+    const Piece& piece = pieces_[p];
+    for (int l = 0; l < levelCount_; ++l) {
+      bool wanted = static_cast<int>(p) * levelCount_ + l == inTurn;
+      for (int near = std::max(l - 1, 0); near <= std::min(l + 1, levelCount_ - 1) && !wanted; ++near)
+        wanted = meshes.DrawnLastFrame(piece.levels[near]);
+      if (wanted)
+        meshes.Update(piece.levels[l], PieceMesh(*sea, piece.i0, piece.k0, piece.cells, piece.strides[l], highest,
+                                                 deepColour, crestColour));
+    }
+  }
   meshTime_ = sea->sampledTime();
 }
 

@@ -1,5 +1,6 @@
 // Draws the sea of the Ocean on the same object (or the shared one): square tiles of a
-// wave mesh rebuilt from the ocean's grid every frame, laid side by side over an area
+// wave mesh rebuilt from the ocean's grid every frame where a camera sees it (unseen
+// levels are refreshed in turn, one a frame), laid side by side over an area
 // (the waves repeat per tile, so the tiles meet without seams). Each tile is laid as
 // quarter pieces whose mesh follows the camera: the full grid near it, every second
 // sample beyond fineDistance, every few beyond midDistance, a handful of cells beyond
@@ -57,6 +58,7 @@ class OceanSurface : public Component {
 
   bool built_ = false;
   double meshTime_ = -1.0;
+  unsigned turn_ = 0;  // which mesh the unseen ones' round of refreshes is at
   int levelCount_ = 0;
   int split_ = 1;  // pieces a side of one wave tile
   std::vector<Piece> pieces_;

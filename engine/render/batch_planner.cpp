@@ -18,9 +18,12 @@ struct Candidate {
   int queue;
   bool transparent;
   float distanceSq;  // to the camera, for blended ordering
-  uint32_t cell;     // ground cell for lamp-local batches (0 when not splitting)
+  uint64_t cell;     // 0 where no lamp reaches; else kLampReached and the ground cell
+  bool lampLit;
   Aabb bounds;
 };
+
+constexpr uint64_t kLampReached = uint64_t{1} << 32;
 
 uint32_t CellOf(Vec3 p, float size) {
   if (size <= 0) return 0;
@@ -122,10 +125,10 @@ void OcclusionThrottle::Report(bool used, const RenderPlan& plan) {
   if (plan.itemsHidden * 20 < plan.itemsVisible + plan.itemsHidden) rest_ = kRestFrames;
 }
 
-float LampCellSize(const RenderFrame& frame, int maxLampsPerDraw) {
-  size_t lit = 0;
-  for (const PointLight& l : frame.lamps) lit += l.enabled && l.intensity > 0 ? 1 : 0;
-  return lit > static_cast<size_t>(maxLampsPerDraw > 0 ? maxLampsPerDraw : 0) ? 48.0f : 0.0f;
+bool AnyLampReaches(const std::vector<PointLight>& lamps, const Aabb& box) {
+  for (const PointLight& l : lamps)
+    if (l.enabled && l.intensity > 0 && l.range > 0 && box.DistanceTo(l.position) < l.range) return true;
+  return false;
 }
 
 Aabb WorldBounds(const MeshLibrary& meshes, const DrawItem& item) {
@@ -182,8 +185,10 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
     if (transparent && queue < kQueueTransparent) queue = kQueueTransparent;
     float distanceSq = (box.centre() - camera.position).sqrMagnitude();
     if (!(distanceSq >= 0)) distanceSq = 0;  // a broken placement must not break the sort
-    list.push_back({i, chosen, chosen.index, mat ? item.material.index : 0u, queue, transparent, distanceSq,
-                    CellOf(box.centre(), options.lampCellSize), box});
+    const bool lampLit = !frame.lamps.empty() && AnyLampReaches(frame.lamps, box);
+    const uint64_t cell = lampLit ? kLampReached | CellOf(box.centre(), options.lampCellSize) : 0;
+    list.push_back({i, chosen, chosen.index, mat ? item.material.index : 0u, queue, transparent, distanceSq, cell,
+                    lampLit, box});
   }
   plan.itemsVisible = static_cast<uint32_t>(list.size());
 
@@ -200,14 +205,15 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
   });
 
   plan.instances.reserve(list.size());
-  uint32_t lastCell = 0;
+  uint64_t lastCell = 0;
   for (const Candidate& c : list) {
     const DrawItem& item = frame.items[c.item];
     bool extend = false;
     if (!plan.batches.empty()) {
       const DrawBatch& last = plan.batches.back();
       extend = last.mesh == c.mesh && last.material.index == c.materialIndex && last.transparent == c.transparent &&
-               last.instanceCount < options.maxInstancesPerBatch && (c.transparent || lastCell == c.cell);
+               last.instanceCount < options.maxInstancesPerBatch && last.lampLit == c.lampLit &&
+               (c.transparent || lastCell == c.cell);
     }
     lastCell = c.cell;
     if (!extend) {
@@ -216,8 +222,10 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
       b.material = c.materialIndex ? item.material : MaterialHandle{};
       b.firstInstance = static_cast<uint32_t>(plan.instances.size());
       b.transparent = c.transparent;
+      b.lampLit = c.lampLit;
       plan.batches.push_back(b);
     }
+    if (!extend) meshes.MarkDrawn(c.mesh);
     DrawBatch& b = plan.batches.back();
     b.instanceCount++;
     b.bounds.Encapsulate(c.bounds);

@@ -40,6 +40,7 @@ struct DrawBatch {
   bool transparent = false;
   Aabb bounds;                   // world space, around every instance
   uint64_t triangles = 0;        // all instances together
+  bool lampLit = false;          // some lamp's range reaches every instance: the lamp path
 };
 
 struct RenderPlan {
@@ -59,8 +60,10 @@ struct RenderPlan {
 struct PlanOptions {
   float drawDistanceScale = 1.0f;  // multiplies the camera's far clip and every LOD distance
   uint32_t maxInstancesPerBatch = 16384;  // longer runs split
-  // Metres; above 0, batches also split by ground cells of this size (x, z), so each draw
-  // covers a small area and its nearest lamps are the right ones.
+  // Items that a lit lamp's range reaches batch apart from those no lamp reaches (which
+  // stay on the cheap vertex-lit path), and, when this is above 0 (metres), also by
+  // ground cells of this size (x, z), so each lamp-lit draw covers a small area and its
+  // nearest lamps are the right ones.
   float lampCellSize = 0.0f;
   // Skip items wholly behind the frame's occluders (perspective cameras).
   bool occlusionCulling = true;
@@ -82,9 +85,11 @@ class OcclusionThrottle {
   int rest_ = 0;
 };
 
-// The lampCellSize the renderers use: 48 m cells once the frame has more lit lamps than
-// one draw takes, else 0 (no split).
-float LampCellSize(const RenderFrame& frame, int maxLampsPerDraw);
+// The lampCellSize the renderers use.
+inline constexpr float kLampCellSize = 48.0f;
+
+// Whether a lit lamp's range reaches into `box`.
+bool AnyLampReaches(const std::vector<PointLight>& lamps, const Aabb& box);
 
 // An item's box in world space (empty for a stale mesh); for "is it visible to a camera".
 Aabb WorldBounds(const MeshLibrary& meshes, const DrawItem& item);

@@ -26,16 +26,17 @@ void SetFog(GLint location, const FogTerms& t) {
 }
 
 MeshPrograms::~MeshPrograms() {
-  for (const MeshProgram* p : {&vertexLit_[0], &vertexLit_[1], &pixelLit_[0], &pixelLit_[1]})
-    if (p->id) glDeleteProgram(p->id);
+  for (const auto& pair : programs_)
+    for (const MeshProgram& p : pair)
+      if (p.id) glDeleteProgram(p.id);
 }
 
 bool MeshPrograms::Build(bool es) {
   for (int flat = 0; flat < 2; ++flat) {
-    for (MeshLighting lighting : {MeshLighting::PerVertex, MeshLighting::PerPixel}) {
+    for (MeshLighting lighting : {MeshLighting::PerVertex, MeshLighting::VertexWithLamps, MeshLighting::PerPixel}) {
       const GLuint id = BuildProgram(MeshShader(lighting, flat == 1), es);
       if (!id) return false;
-      (lighting == MeshLighting::PerVertex ? vertexLit_ : pixelLit_)[flat] = LookUp(id);
+      programs_[static_cast<int>(lighting)][flat] = LookUp(id);
     }
   }
   return true;
@@ -43,7 +44,9 @@ bool MeshPrograms::Build(bool es) {
 
 void MeshPrograms::SetCamera(const RenderFrame& frame, const CameraView& cam, const Mat4& viewProjection) {
   const Vec3 toSun = (-frame.sun.direction).normalized();
-  for (const MeshProgram* p : {&pixelLit_[0], &pixelLit_[1], &vertexLit_[1], &vertexLit_[0]}) {
+  // The smooth vertex-lit program last, so it is the one left in use.
+  for (const MeshProgram* p : {&programs_[2][0], &programs_[2][1], &programs_[1][0], &programs_[1][1],
+                               &programs_[0][1], &programs_[0][0]}) {
     glUseProgram(p->id);
     glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, viewProjection.data());
     glUniform3f(p->cameraPos, cam.position.x, cam.position.y, cam.position.z);

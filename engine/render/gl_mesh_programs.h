@@ -1,5 +1,5 @@
-// Engine-internal: the four mesh programs (lit per vertex or per pixel, each for smooth or
-// flat meshes; gl_shader.h) with their uniform locations, and what the renderer sets on
+// Engine-internal: the six mesh programs (lit per vertex, per vertex with lamps per pixel,
+// or per pixel, each for smooth or flat meshes; gl_shader.h) with their uniform locations, and what the renderer sets on
 // them: the camera's light and fog once per camera, a material per change, the lamps
 // nearest a draw. Include only from the renderer's .cpp files; needs a current GL context.
 #pragma once
@@ -12,6 +12,7 @@
 #include "engine/math/mat4.h"
 #include "engine/render/bounds.h"
 #include "engine/render/camera_view.h"
+#include "engine/render/gl_shader.h"
 #include "engine/render/lighting.h"
 #include "engine/render/lights.h"
 #include "engine/render/material.h"
@@ -33,9 +34,11 @@ class MeshPrograms {
   MeshPrograms& operator=(const MeshPrograms&) = delete;
   ~MeshPrograms();
 
-  // Compiles all four; false (logged) if one fails.
+  // Compiles all six; false (logged) if one fails.
   bool Build(bool es);
-  const MeshProgram& Get(bool perPixel, bool flat) const { return (perPixel ? pixelLit_ : vertexLit_)[flat ? 1 : 0]; }
+  const MeshProgram& Get(MeshLighting lighting, bool flat) const {
+    return programs_[static_cast<int>(lighting)][flat ? 1 : 0];
+  }
   // Gives every program the camera, the sun, the sky light and the fog colour; leaves the
   // smooth vertex-lit program in use.
   void SetCamera(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
@@ -44,7 +47,7 @@ class MeshPrograms {
   static void SetMaterial(const MeshProgram& program, const Material& material, const FogTerms& fog);
 
  private:
-  MeshProgram vertexLit_[2], pixelLit_[2];  // [1]: flat meshes
+  MeshProgram programs_[3][2];  // by MeshLighting; [1]: flat meshes
 };
 
 // The lamps that light one draw: those whose range reaches its box, nearest first.

@@ -20,6 +20,7 @@
 #include "engine/render/lighting.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/resolution_governor.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/window.h"
 
@@ -76,6 +77,8 @@ class GlRenderer final : public Renderer {
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
   void EnsureSceneTarget(int width, int height);
+  // The fraction of the window the scene renders at this frame.
+  float SceneScale();
   void CheckErrors(const char* where);
 
   Window& window_;
@@ -96,6 +99,11 @@ class GlRenderer final : public Renderer {
   gl::LampChoice lamps_;
   std::vector<OcclusionThrottle> occlusion_;  // one per camera, in drawing order
   int errorReports_ = 0;
+  // The automatic render scale, fed the time from one Present to the next (the whole
+  // frame as the player sees it); rebuilt when the quality's range changes.
+  ResolutionGovernor governor_;
+  float governedMin_ = 0, governedMax_ = 0;
+  std::chrono::steady_clock::time_point lastPresent_{};
   // On a software GL the draw calls' vertex work runs on our thread and rasterising on the
   // driver's threads only once a batch of work is flushed: flushing every few thousand
   // triangles lets the two overlap. A GPU (a phone's tiler above all) wants one flush a
@@ -177,18 +185,34 @@ void GlRenderer::EnsureSceneTarget(int w, int h) {
   gl::CreateTarget(scene_, w, h);
 }
 
+float GlRenderer::SceneScale() {
+  if (!quality_.autoResolution) return quality_.resolutionScale;
+  if (governedMin_ != quality_.minResolutionScale || governedMax_ != quality_.resolutionScale) {
+    governedMin_ = quality_.minResolutionScale;
+    governedMax_ = quality_.resolutionScale;
+    ResolutionGovernor::Settings settings;
+    settings.minScale = governedMin_;
+    settings.maxScale = governedMax_;
+    governor_ = ResolutionGovernor(settings);
+  }
+  return governor_.scale();
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
   auto start = std::chrono::steady_clock::now();
   stats_ = {};
+  meshes_.BeginFrame();
   meshCache_.Sweep(meshes_);
   int sw = screenWidth(), sh = screenHeight();
 
-  // A scene at reduced resolution renders off screen and is scaled up at the end.
+  // A scene at reduced resolution renders off screen and is scaled up at the end; what
+  // is drawn after Render (text, the HUD) goes on the window at full resolution.
   GLuint sceneFramebuffer = 0;
   int rw = sw, rh = sh;
-  if (quality_.resolutionScale < 0.999f) {
-    rw = std::max(1, static_cast<int>(std::lround(sw * quality_.resolutionScale)));
-    rh = std::max(1, static_cast<int>(std::lround(sh * quality_.resolutionScale)));
+  const float scale = SceneScale();
+  if (scale < 0.999f) {
+    rw = std::max(1, static_cast<int>(std::lround(sw * scale)));
+    rh = std::max(1, static_cast<int>(std::lround(sh * scale)));
     EnsureSceneTarget(rw, rh);
     if (scene_.live) sceneFramebuffer = scene_.framebuffer;
     else rw = sw, rh = sh;
@@ -200,12 +224,12 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A reduced scene's scaling covers the whole window, and nothing drawn after it tests
+  // depth there, so the window is cleared only when the scene draws on it directly: a
+  // clear that a software GL must carry out before switching targets is a whole-window
+  // pass for nothing.
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (sceneFramebuffer) {
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
 
   std::vector<const CameraView*> cams;
   for (const CameraView& c : frame.cameras) cams.push_back(&c);
@@ -252,6 +276,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   }
   glBindVertexArray(0);
   glViewport(0, 0, sw, sh);
+  stats_.resolutionScale = sceneFramebuffer ? static_cast<float>(rh) / static_cast<float>(sh) : 1.0f;
   CheckErrors("frame");
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -312,7 +337,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
                              const Mat4& viewProjection, bool withSky, OcclusionThrottle& occlusion) {
   PlanOptions options;  // the far clip is already scaled for quality
   options.occlusionCulling = occlusion.ShouldUse();
-  options.lampCellSize = LampCellSize(frame, quality_.maxLampsPerDraw);
+  options.lampCellSize = kLampCellSize;
   // The planner needs only the viewport's aspect: plan it as a whole target of that size.
   CameraView full = cam;
   full.viewport = {};
@@ -338,7 +363,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   // blends an opaque material too).
   const Material* current = nullptr;
   uint64_t sinceFlush = 0;
-  const gl::MeshProgram* program = &meshPrograms_.Get(false, false);  // left in use by SetCamera
+  const gl::MeshProgram* program = &meshPrograms_.Get(gl::MeshLighting::PerVertex, false);  // left in use by SetCamera
   bool currentBlended = false;
   for (const DrawBatch& b : plan_.batches) {
     if (withSky && b.transparent) {
@@ -352,9 +377,15 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
     const Material* m = materials_.Get(b.material);
     if (!m) m = &defaultMaterial_;
     const bool lit = m->shader != ShaderPath::Unlit;
-    const size_t lamps = lit ? lamps_.Pick(frame.lamps, b.bounds, quality_.maxLampsPerDraw) : 0;
-    const bool perPixel = lit && (lamps > 0 || m->doubleSided);
-    const gl::MeshProgram* wanted = &meshPrograms_.Get(perPixel, gm->flat);
+    const size_t lamps = lit && b.lampLit ? lamps_.Pick(frame.lamps, b.bounds, quality_.maxLampsPerDraw) : 0;
+    // Back faces turned to the camera need their normal turned per pixel; otherwise the
+    // sun and sky stay per vertex and only lamps in reach are added per pixel.
+    const gl::MeshLighting lighting = !lit             ? gl::MeshLighting::PerVertex
+                                      : m->doubleSided ? gl::MeshLighting::PerPixel
+                                      : lamps > 0      ? gl::MeshLighting::VertexWithLamps
+                                                       : gl::MeshLighting::PerVertex;
+    const bool perPixel = lighting != gl::MeshLighting::PerVertex;
+    const gl::MeshProgram* wanted = &meshPrograms_.Get(lighting, gm->flat);
     if (wanted != program) {
       program = wanted;
       glUseProgram(program->id);
@@ -387,6 +418,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
                             static_cast<GLsizei>(b.instanceCount));
     stats_.drawCalls++;
     stats_.batches++;
+    stats_.lampLitBatches += lamps > 0 ? 1 : 0;
     stats_.instances += b.instanceCount;
     stats_.triangles += b.triangles;
     sinceFlush += b.triangles;
@@ -460,6 +492,10 @@ void GlRenderer::Present() {
     pendingScreenshot_.clear();
   }
   window_.SwapBuffers();
+  const auto now = std::chrono::steady_clock::now();
+  if (quality_.autoResolution && lastPresent_.time_since_epoch().count() != 0)
+    governor_.Report(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
+  lastPresent_ = now;
 }
 
 bool GlRenderer::ReadPixels(const PixelRect& r, std::vector<uint8_t>& rgba) {

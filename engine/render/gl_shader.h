@@ -18,10 +18,10 @@ struct ShaderSources {
   const char* vertex;
   const char* fragment;
 };
-// Meshes: sun and sky light per vertex with fog per pixel, or everything per pixel (lamps,
-// double-sided faces); `flat` for meshes whose triangles take their shade from their last
-// vertex (flat_mesh.h).
-enum class MeshLighting { PerVertex, PerPixel };
+// Meshes: sun and sky light per vertex with fog per pixel; the same with the lamps added
+// per pixel; or everything per pixel (double-sided faces). `flat` for meshes whose
+// triangles take their shade from their last vertex (flat_mesh.h).
+enum class MeshLighting { PerVertex, VertexWithLamps, PerPixel };
 const ShaderSources& MeshShader(MeshLighting lighting, bool flat);
 const ShaderSources& SkyShader();
 const ShaderSources& BillboardShader();

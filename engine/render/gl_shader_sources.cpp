@@ -2,11 +2,12 @@
 // attribute and output locations, in/out, texture(), no uniform blocks, constant-bounded
 // loops. The lighting here is lighting.cpp's ShadeLit and FogFactor(FogTerms).
 //
-// Meshes have two programs built from one source. Most draws take the vertex-lit one: sun
+// Meshes have three programs built from one source. Most draws take the vertex-lit one: sun
 // and ambient light per vertex (exact on flat faces, which is most of the city) and only fog
 // per pixel; its fragment work is a few operations, which is what a software rasteriser
-// pays for on every pixel. Draws with lamps in reach, or double-sided ones (whose back
-// faces need the normal turned per pixel), take the per-pixel program.
+// pays for on every pixel. Draws a lamp reaches keep the sun and sky per vertex and add
+// only the lamps per pixel. Double-sided draws (whose back faces need the normal turned
+// per pixel) take the program that lights everything per pixel.
 #include "engine/render/gl_shader.h"
 
 #include <string>
@@ -57,6 +58,10 @@ out vec3 v_fromCamera;
 #ifdef SKY_VERTEX_LIT
 )" SKY_MESH_UNIFORMS_GLSL R"(
 SHADING out vec4 v_shaded;
+#ifdef SKY_LAMPS
+SHADING out vec3 v_normal;
+SHADING out vec3 v_base;  // the surface colour the lamps' light multiplies
+#endif
 #else
 SHADING out vec3 v_normal;
 SHADING out vec4 v_colour;
@@ -79,7 +84,14 @@ void main() {
   vec4 base = mix(u_colour, u_colourB, u_lerp) * a_colour * a_tint;
   vec3 col = base.rgb;
   if (u_lit != 0) col *= sunAndSky(normal / max(n, 1e-12));
+#ifdef SKY_LAMPS
+  // Clamped only once the lamps are added, as the per-pixel model does.
+  v_shaded = vec4(col + u_emission, base.a);
+  v_normal = normal;
+  v_base = u_lit != 0 ? base.rgb : vec3(0.0);
+#else
   v_shaded = vec4(clamp(col + u_emission, 0.0, 1.0), base.a);
+#endif
 #else
   v_normal = normal;
   v_colour = a_colour * a_tint;
@@ -95,6 +107,36 @@ layout(location = 0) out vec4 o_colour;
 )" SKY_FOG_GLSL R"(
 void main() {
   o_colour = vec4(mix(u_fogColour, v_shaded.rgb, fogFactor(length(v_fromCamera))), v_shaded.a);
+}
+)";
+
+const char* kMeshLampFragmentBody = R"(
+const int MAX_LAMPS = 8;
+in vec3 v_fromCamera;
+SHADING in vec4 v_shaded;
+SHADING in vec3 v_normal;
+SHADING in vec3 v_base;
+layout(location = 0) out vec4 o_colour;
+uniform vec3 u_cameraPos;
+uniform int u_lampCount;
+uniform vec4 u_lampPosRange[MAX_LAMPS];
+uniform vec3 u_lampColour[MAX_LAMPS];
+)" SKY_FOG_GLSL R"(
+void main() {
+  vec3 n = normalize(v_normal);
+  vec3 worldPos = v_fromCamera + u_cameraPos;
+  vec3 light = vec3(0.0);
+  for (int i = 0; i < MAX_LAMPS; ++i) {
+    if (i >= u_lampCount) break;
+    vec3 d = u_lampPosRange[i].xyz - worldPos;
+    float d2 = dot(d, d);
+    float r = u_lampPosRange[i].w;
+    float x = clamp(1.0 - d2 / (r * r), 0.0, 1.0);
+    float facing = d2 > 1e-8 ? max(dot(n, d) * inversesqrt(d2), 0.0) : 1.0;
+    light += u_lampColour[i] * (x * x * facing);
+  }
+  vec3 col = clamp(v_shaded.rgb + v_base * light, 0.0, 1.0);
+  o_colour = vec4(mix(u_fogColour, col, fogFactor(length(v_fromCamera))), v_shaded.a);
 }
 )";
 
@@ -132,20 +174,25 @@ void main() {
 }
 )";
 
+// The view ray through a point of the far plane is an affine function of the point's
+// screen position (for perspective and orthographic views alike), so it is worked out at
+// the triangle's three corners and interpolated exactly; the pixels only normalise it.
 const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverseViewProjection;
+out vec3 v_ray;
 void main() {
   // One triangle over the whole viewport.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 a = u_inverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = u_inverseViewProjection * vec4(p, 1.0, 1.0);
+  v_ray = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 v_ndc;
+in vec3 v_ray;
 layout(location = 0) out vec4 o_colour;
-uniform mat4 u_inverseViewProjection;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -155,14 +202,18 @@ uniform vec3 u_sunColour;
 uniform int u_fogMode;
 uniform vec3 u_fogColour;
 void main() {
-  vec4 a = u_inverseViewProjection * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inverseViewProjection * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(v_ray);
   float t = pow(abs(dir.y), 1.0 / max(u_sharpness, 0.05));
   vec3 col = dir.y >= 0.0 ? mix(u_horizon, u_top, t) : mix(u_horizon, u_bottom, t);
-  if (u_fogMode != 0) col = mix(col, u_fogColour, pow(1.0 - abs(dir.y), 8.0));
-  float s = max(dot(dir, u_toSun), 0.0);
-  col += u_sunColour * (pow(s, 900.0) * 1.5 + pow(s, 24.0) * 0.18);
+  if (u_fogMode != 0) {
+    float h = 1.0 - abs(dir.y);
+    h *= h;
+    h *= h;
+    col = mix(col, u_fogColour, h * h);  // (1 - |y|)^8
+  }
+  // The sun's disc and glow share one logarithm.
+  float s = log2(max(dot(dir, u_toSun), 1e-6));
+  col += u_sunColour * (exp2(900.0 * s) * 1.5 + exp2(24.0 * s) * 0.18);
   o_colour = vec4(clamp(col, 0.0, 1.0), 1.0);
 }
 )";
@@ -232,19 +283,25 @@ const ShaderSources& MeshShader(MeshLighting lighting, bool flat) {
   struct Variant {
     std::string vertex, fragment;
     ShaderSources sources;
-    Variant(const char* name, bool vertexLit, bool flatShade) {
+    Variant(const char* name, MeshLighting lighting, bool flatShade) {
+      const bool vertexLit = lighting != MeshLighting::PerPixel;
+      const bool lamps = lighting == MeshLighting::VertexWithLamps;
       const std::string defines = std::string(vertexLit ? "#define SKY_VERTEX_LIT\n" : "") +
+                                  (lamps ? "#define SKY_LAMPS\n" : "") +
                                   (flatShade ? "#define SHADING flat\n" : "#define SHADING\n");
       vertex = defines + kMeshVertexBody;
-      fragment = defines + (vertexLit ? kMeshVertexLitFragmentBody : kMeshPixelLitFragmentBody);
+      fragment = defines + (lamps ? kMeshLampFragmentBody
+                                  : vertexLit ? kMeshVertexLitFragmentBody : kMeshPixelLitFragmentBody);
       sources = {name, vertex.c_str(), fragment.c_str()};
     }
   };
-  static const Variant variants[4] = {{"mesh (vertex-lit)", true, false},
-                                      {"mesh (vertex-lit, flat)", true, true},
-                                      {"mesh (pixel-lit)", false, false},
-                                      {"mesh (pixel-lit, flat)", false, true}};
-  return variants[(lighting == MeshLighting::PerVertex ? 0 : 2) + (flat ? 1 : 0)].sources;
+  static const Variant variants[6] = {{"mesh (vertex-lit)", MeshLighting::PerVertex, false},
+                                      {"mesh (vertex-lit, flat)", MeshLighting::PerVertex, true},
+                                      {"mesh (vertex-lit, lamps)", MeshLighting::VertexWithLamps, false},
+                                      {"mesh (vertex-lit, lamps, flat)", MeshLighting::VertexWithLamps, true},
+                                      {"mesh (pixel-lit)", MeshLighting::PerPixel, false},
+                                      {"mesh (pixel-lit, flat)", MeshLighting::PerPixel, true}};
+  return variants[static_cast<int>(lighting) * 2 + (flat ? 1 : 0)].sources;
 }
 const ShaderSources& SkyShader() {
   static const ShaderSources s{"sky", kSkyVertex, kSkyFragment};

@@ -22,12 +22,13 @@ class NullRenderer final : public Renderer {
   void Render(const RenderFrame& frame) override {
     auto start = std::chrono::steady_clock::now();
     stats_ = {};
+    meshes_.BeginFrame();
     std::vector<const CameraView*> cams;
     for (const CameraView& c : frame.cameras) cams.push_back(&c);
     std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
     PlanOptions options;
     options.drawDistanceScale = quality_.drawDistanceScale;
-    options.lampCellSize = LampCellSize(frame, quality_.maxLampsPerDraw);
+    options.lampCellSize = kLampCellSize;
     for (const CameraView* cam : cams) {
       PixelRect size = cam->target.valid() ? TargetSize(cam->target) : PixelRect{0, 0, width_, height_};
       if (size.width <= 0) continue;
@@ -35,6 +36,7 @@ class NullRenderer final : public Renderer {
       stats_.cameras++;
       stats_.drawCalls += static_cast<uint32_t>(plan_.batches.size()) + (cam->clear == ClearMode::SkyGradient ? 1 : 0);
       stats_.batches += static_cast<uint32_t>(plan_.batches.size());
+      for (const DrawBatch& b : plan_.batches) stats_.lampLitBatches += b.lampLit ? 1 : 0;
       stats_.instances += static_cast<uint32_t>(plan_.instances.size());
       stats_.itemsCulled += plan_.itemsCulled;
       for (const DrawBatch& b : plan_.batches) stats_.triangles += b.triangles;

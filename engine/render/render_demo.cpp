@@ -1,7 +1,8 @@
 // A look at everything the renderer draws: a lit ground, boxes (a thousand of them, in a
 // couple of draw calls), a sphere, a composite car, particles, a line and a trail, under a
 // sky gradient with fog. Renders a few frames, prints the stats and writes a screenshot.
-//   skyline_render_demo [--out FILE] [--size WxH] [--quality 0|1|2] [--frames N] [--es]
+//   skyline_render_demo [--out FILE] [--size WxH] [--quality 0|1|2] [--frames N] [--es] [--dusk]
+// --dusk lowers and dims the sun and darkens the sky, so the lamps' light on the ground shows.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -65,7 +66,7 @@ bool ParseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_st
 int main(int argc, char** argv) {
   std::string out = "render_demo.png";
   int width = 1280, height = 720, quality = 2, frames = 60;
-  bool es = false;
+  bool es = false, dusk = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) out = argv[++i];
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     else if (a == "--quality" && i + 1 < argc) quality = std::atoi(argv[++i]);
     else if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--es") es = true;
+    else if (a == "--dusk") dusk = true;
     else {
       std::fprintf(stderr, "unknown argument '%s'\n", a.c_str());
       return 2;
@@ -141,8 +143,20 @@ int main(int argc, char** argv) {
   cam.rotation = Quat::LookRotation(Vec3{1.5f, 1.4f, 9} - cam.position);
   cam.fieldOfView = 55;
   cam.farClip = 500;
+  if (dusk) {
+    cam.sky.top = {0.08f, 0.10f, 0.22f};
+    cam.sky.horizon = {0.55f, 0.36f, 0.30f};
+    cam.sky.bottom = {0.10f, 0.09f, 0.10f};
+  }
   frame.cameras.push_back(cam);
   frame.sun.direction = {0.55f, -0.62f, 0.55f};
+  if (dusk) {
+    frame.sun.direction = {0.9f, -0.12f, 0.4f};
+    frame.sun.colour = {1.0f, 0.55f, 0.35f};
+    frame.sun.intensity = 0.25f;
+    frame.sun.ambientSky = {0.12f, 0.13f, 0.20f};
+    frame.sun.ambientGround = {0.06f, 0.05f, 0.05f};
+  }
   frame.fog.enabled = true;
   frame.fog.start = 30;
   frame.fog.end = 320;

@@ -34,7 +34,18 @@ MeshHandle MeshLibrary::Add(MeshData data, std::string name) {
   e.live = true;
   e.lodMesh = {};
   e.lodDistance = 0;
+  if (slot < drawnIn_.size()) drawnIn_[slot] = 0;
   return {slot + 1, e.generation};
+}
+
+void MeshLibrary::MarkDrawn(MeshHandle handle) const {
+  if (!Get(handle)) return;
+  if (drawnIn_.size() < entries_.size()) drawnIn_.resize(entries_.size(), 0);
+  drawnIn_[handle.index - 1] = frame_;
+}
+
+bool MeshLibrary::DrawnLastFrame(MeshHandle handle) const {
+  return Get(handle) && handle.index - 1 < drawnIn_.size() && drawnIn_[handle.index - 1] == frame_;
 }
 
 bool MeshLibrary::SetLod(MeshHandle mesh, MeshHandle farMesh, float distance) {

@@ -65,6 +65,12 @@ class MeshLibrary {
   const Entry* Get(MeshHandle handle) const;
   // The first live mesh of that name (an empty handle when none).
   MeshHandle Find(const std::string& name) const;
+  // Draw stamps, so the owner of a mesh rebuilt every frame (the sea) rebuilds only what
+  // is seen: renderers begin each frame and mark every mesh a camera draws.
+  void BeginFrame() { ++frame_; }
+  void MarkDrawn(MeshHandle handle) const;
+  // Drawn in the frame begun last (before this frame's drawing: in the previous frame).
+  bool DrawnLastFrame(MeshHandle handle) const;
   // Slot access for the GPU cache (index as in the handle, 1-based).
   const std::vector<Entry>& entries() const { return entries_; }
   size_t liveCount() const;
@@ -72,6 +78,8 @@ class MeshLibrary {
  private:
   std::vector<Entry> entries_;
   std::vector<uint32_t> freeSlots_;
+  uint64_t frame_ = 1;
+  mutable std::vector<uint64_t> drawnIn_;  // by slot: the frame each was last drawn in
 };
 
 class MaterialLibrary {

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/ocean/ocean_surface.h"
 #include "engine/ocean/ocean_waves.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -75,6 +79,37 @@ TEST_F(OceanTest, TheSharedInstanceIsReadyAndFastAnswersMatchExactOnes) {
   EXPECT_NEAR(ocean->GetLastWaveOffsetFast(), offset, 0.15f);
 }
 
+// The grid is worked out from each point's stored phase and the time's sine and cosine;
+// at its points it must give the direct formula, early and an hour into the game.
+TEST_F(OceanTest, TheGridHoldsTheExactWavesAtItsPointsEarlyAndLate) {
+  for (int hour : {0, 1}) {
+    if (hour) {
+      Time::setTimeScale(Time::kMaxTimeScale);
+      while (Time::time() < 3600.0) Time::BeginFrame(1.0);
+      Time::setTimeScale(1);
+    }
+    ocean->Refresh();
+    const double now = Time::time();
+    ASSERT_EQ(ocean->sampledTime(), now);
+    const int cells = ocean->gridCells;
+    const float step = ocean->tileSize / static_cast<float>(cells);
+    double worstHeight = 0, worstCarry = 0;
+    for (int k = 0; k < cells; k += 3)
+      for (int i = 0; i < cells; i += 5) {
+        const float x = static_cast<float>(i) * step, z = static_cast<float>(k) * step;
+        const size_t at = static_cast<size_t>(k * cells + i);
+        worstHeight = std::max(worstHeight, std::abs(static_cast<double>(ocean->gridHeights()[at]) -
+                                                     ocean->waves().Height(x, z, now)));
+        const Vec2 d = ocean->waves().Displacement(x, z, now), grid = ocean->gridDisplacements()[at];
+        worstCarry = std::max(worstCarry, static_cast<double>(std::max(std::abs(grid.x - d.x), std::abs(grid.y - d.y))));
+        // A point of the grid, anywhere the tile repeats: the fast query is the exact one.
+        EXPECT_NEAR(ocean->GetWaterHeightFast(x - 480, z + 160), ocean->GetWaterHeight(x - 480, z + 160), 1e-4f);
+      }
+    EXPECT_LT(worstHeight, 1e-4) << "after " << now << " s";
+    EXPECT_LT(worstCarry, 1e-4) << "after " << now << " s";
+  }
+}
+
 TEST_F(OceanTest, WithoutChoppinessTheWavesOnlyRiseAndFall) {
   ocean->choppy_scale = 0;
   EXPECT_EQ(ocean->GetWaveOffset(3, 4), 0.0f);
@@ -128,6 +163,65 @@ TEST_F(OceanTest, SurfacePiecesCoarsenWithDistanceAndStayOnTheWaves) {
     ++checked;
   }
   EXPECT_EQ(checked, 16);
+}
+
+// Only what a camera drew follows the waves every frame (with the levels next to it);
+// the rest is refreshed one mesh a frame in turn.
+TEST_F(OceanTest, OnlyWhatACameraSeesFollowsTheWavesEveryFrame) {
+  auto renderer = CreateNullRenderer(1280, 720);
+  RenderSystem render(renderer.get());
+  scene.AddSystem(&render);
+  ocean->choppy_scale = 0;  // vertices stay over their grid points
+  auto& surface = ocean->gameObject().AddComponent<OceanSurface>();
+  surface.areaMin = {-320, -320};
+  surface.areaMax = {320, 0};
+  GameObject& eye = scene.CreateObject("Eye");
+  eye.setTag(kMainCameraTag);
+  eye.transform().setPosition({0, 30, 40});
+  eye.transform().setEulerAngles({20, 180, 0});  // down over the sea towards -z
+  Camera& camera = eye.AddComponent<Camera>();
+  const MeshLibrary& meshes = renderer->meshes();
+  // The ocean's meshes (shared by every tile), each with the place of one tile drawing it.
+  auto oceanMeshes = [&] {
+    std::vector<std::pair<MeshHandle, Vec3>> found;
+    for (MeshRenderer* piece : MeshRenderer::all())
+      for (MeshHandle m = piece->mesh; meshes.Get(m) && meshes.Get(m)->name.rfind("ocean:tile", 0) == 0;
+           m = meshes.Get(m)->lodMesh)
+        if (std::none_of(found.begin(), found.end(), [&](const auto& f) { return f.first == m; }))
+          found.push_back({m, piece->transform().position()});
+    return found;
+  };
+  auto versions = [&] {
+    uint64_t sum = 0;
+    for (const auto& [mesh, origin] : oceanMeshes()) sum += meshes.Get(mesh)->version;
+    return sum;
+  };
+  scene.Frame(1.0 / 60.0);
+  const size_t meshCount = oceanMeshes().size();
+  ASSERT_EQ(meshCount, 16u) << "four pieces a tile, four levels each";
+  uint64_t before = versions();  // each mesh appears once per tile
+  for (int f = 0; f < 40; ++f) scene.Frame(1.0 / 60.0);
+  const uint64_t seenUpdates = versions() - before;
+  EXPECT_GT(seenUpdates, 40u) << "some pieces are seen";
+  EXPECT_LT(seenUpdates, 40u * meshCount) << "not every level is rebuilt every frame";
+  int drawnChecked = 0;
+  for (const auto& [mesh, origin] : oceanMeshes()) {
+    if (!meshes.DrawnLastFrame(mesh)) continue;
+    const MeshLibrary::Entry* e = meshes.Get(mesh);
+    for (size_t v = 0; v < e->data.vertices.size(); v += 11) {
+      const Vec3 p = origin + e->data.vertices[v].position;
+      ASSERT_NEAR(p.y, ocean->GetWaterHeightFast(p.x, p.z), 1e-3f) << e->name;
+    }
+    ++drawnChecked;
+  }
+  EXPECT_GT(drawnChecked, 0);
+  // Nothing in view: one mesh a frame, each in its turn.
+  camera.setEnabled(false);
+  scene.Frame(1.0 / 60.0);
+  before = versions();
+  for (size_t f = 0; f < meshCount; ++f) scene.Frame(1.0 / 60.0);
+  EXPECT_EQ(versions() - before, meshCount);
+  scene.RemoveSystem(&render);
 }
 
 TEST(OceanInstance, ClearsWhenItsObjectGoes) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/render/batch_planner.h"
 #include "engine/render/camera_math.h"
@@ -96,28 +98,55 @@ TEST_F(BatchPlannerTest, LongRunsSplitAtTheInstanceLimit) {
   EXPECT_EQ(plan.batches[3].firstInstance, 900u);
 }
 
-TEST_F(BatchPlannerTest, ManyLampsSplitBatchesByGroundCellsSoLampsStayLocal) {
-  for (int i = 0; i < 400; ++i)  // 4 x 4 cells of 50 m, 25 boxes each
+// Only what a lamp's range reaches takes the lamp path, split by ground cells so each draw
+// gets the lamps around it; the rest stays together on the vertex-lit path.
+TEST_F(BatchPlannerTest, OnlyItemsALampReachesBatchForTheLampPathByGroundCells) {
+  for (int i = 0; i < 400; ++i)  // 4 x 4 cells of 50 m, 25 boxes in a row in each
     frame.items.push_back({box, matA,
-                           Mat4::TRS({-100.0f + 50.0f * static_cast<float>(i % 4) + 10, 0,
-                                      100.0f + 50.0f * static_cast<float>(i / 4 % 4) + 10},
+                           Mat4::TRS({-100.0f + 50.0f * static_cast<float>(i % 4) + 10 + static_cast<float>(i / 16),
+                                      0, 100.0f + 50.0f * static_cast<float>(i / 4 % 4) + 10},
                                      Quat::identity(), Vec3::one()),
                            Colour::white(), 0});
-  EXPECT_EQ(Plan().batches.size(), 1u);
   PlanOptions options;
   options.lampCellSize = 50;
+  auto lampLit = [](const RenderPlan& plan) {
+    uint32_t batches = 0, instances = 0;
+    for (const DrawBatch& b : plan.batches)
+      if (b.lampLit) batches++, instances += b.instanceCount;
+    return std::pair{batches, instances};
+  };
+  // No lamp, a lamp switched off, a dark one, one far from everything: one cheap draw.
+  PointLight far{{0, 0, -500}, Colour::white(), 1, 20};
+  PointLight off = far, dark = far;
+  off.position = dark.position = {-90, 0, 110};
+  off.enabled = false;
+  dark.intensity = 0;
+  for (const std::vector<PointLight>& lamps : std::vector<std::vector<PointLight>>{{}, {far}, {off}, {dark}}) {
+    frame.lamps = lamps;
+    RenderPlan plan = Plan(options);
+    ASSERT_EQ(plan.batches.size(), 1u);
+    EXPECT_FALSE(plan.batches[0].lampLit);
+  }
+  // A lamp at the first row's start (boxes at x -90..-66, z 110) reaching 5.5 m: the six
+  // boxes whose sides it reaches (x -90..-85) are one lamp draw.
+  frame.lamps = {{{-90, 0, 110}, Colour::white(), 1, 5.5f}};
   RenderPlan plan = Plan(options);
+  ASSERT_EQ(plan.batches.size(), 2u);
+  EXPECT_EQ(lampLit(plan), (std::pair{1u, 6u}));
+  for (const DrawBatch& b : plan.batches) {
+    if (b.lampLit) {
+      EXPECT_LT(b.bounds.DistanceTo(frame.lamps[0].position), 5.5f);
+    }
+  }
+  // A lamp reaching everything: one lamp draw per cell, each within its cell.
+  frame.lamps[0].range = 1000;
+  plan = Plan(options);
   ASSERT_EQ(plan.batches.size(), 16u);
+  EXPECT_EQ(lampLit(plan), (std::pair{16u, 400u}));
   for (const DrawBatch& b : plan.batches) {
     EXPECT_EQ(b.instanceCount, 25u);
     EXPECT_LT(b.bounds.size().x, 50);
   }
-  frame.lamps.assign(8, PointLight{});
-  EXPECT_EQ(LampCellSize(frame, 8), 0.0f);
-  frame.lamps.push_back(PointLight{});
-  EXPECT_GT(LampCellSize(frame, 8), 0.0f);
-  frame.lamps.back().enabled = false;
-  EXPECT_EQ(LampCellSize(frame, 8), 0.0f);
   EXPECT_NEAR(WorldBounds(meshes, frame.items[0]).max.x, -89.5f, 1e-4f);
   EXPECT_TRUE(WorldBounds(meshes, DrawItem{}).empty());
 }
@@ -294,6 +323,38 @@ TEST_F(BatchPlannerTest, NullRendererCountsTheDrawsTheGpuWouldMake) {
 
 namespace sky {
 namespace {
+
+// A street of boxes and spheres (spheres turn to boxes 40 m out) under seven small lamps:
+// each lower level draws no more calls and no more triangles than the one above it.
+TEST_F(BatchPlannerTest, LowerQualityNeverDrawsMore) {
+  auto r = CreateNullRenderer(1280, 720);
+  MeshHandle b = r->meshes().Add(MakeBox(), "box");
+  MeshHandle s = r->meshes().Add(MakeSphere(), "sphere");
+  ASSERT_TRUE(r->meshes().SetLod(s, b, 40));
+  RenderFrame f;
+  f.cameras.push_back(camera);
+  for (int i = 0; i < 2000; ++i)
+    f.items.push_back({i % 2 ? b : s, {},
+                       Mat4::TRS({static_cast<float>(i % 20) * 3 - 30, 0, 5 + static_cast<float>(i / 20) * 6},
+                                 Quat::identity(), Vec3::one()),
+                       Colour::white(), 0});
+  for (int l = 0; l < 7; ++l)
+    f.lamps.push_back({{static_cast<float>(l % 2) * 20 - 10, 5, 20 + static_cast<float>(l) * 70}, Colour::white(), 1, 14});
+  uint32_t calls[3];
+  uint64_t triangles[3];
+  for (int level = 0; level < 3; ++level) {
+    r->SetQuality(level);
+    r->Render(f);
+    calls[level] = r->stats().drawCalls;
+    triangles[level] = r->stats().triangles;
+    EXPECT_GT(r->stats().lampLitBatches, 0u) << "level " << level;
+  }
+  for (int level = 0; level < 2; ++level) {
+    EXPECT_LE(calls[level], calls[level + 1]) << "level " << level;
+    EXPECT_LE(triangles[level], triangles[level + 1]) << "level " << level;
+  }
+  EXPECT_LT(triangles[0], triangles[2]) << "the low level reaches its far meshes sooner";
+}
 
 TEST_F(BatchPlannerTest, ItemsWhollyBehindAnOccluderAreHidden) {
   // A solid wall 30 m ahead (its own renderer is drawn too), a box behind it and one

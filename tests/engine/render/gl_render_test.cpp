@@ -177,6 +177,26 @@ TEST_F(GlRenderTest, LampsAndDoubleSidedBackFacesLightAsTheModelSays) {
     renderer_->Render(f);
     EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), ToRgb(ShadeLit(kAlbedo, Colour::black(), {0, 0, -1}, face, f.sun, c.lamps))))
         << c.what;
+    EXPECT_EQ(renderer_->stats().lampLitBatches, c.lamps.empty() || c.lamps[0].position.z < 0 ? 0u : 1u) << c.what;
+  }
+
+  // Two boxes of one mesh and material, a lamp reaching only the right one: the left one
+  // is drawn apart on the vertex-lit path, and each shows its own light.
+  {
+    RenderFrame f = BasicFrame();
+    f.lamps = {{{2.3f, 0.3f, 3.2f}, {1, 0.9f, 0.6f}, 1.5f, 2}};
+    for (float x : {-1.5f, 1.5f})
+      f.items.push_back({box, mat, Mat4::TRS({x, 0, 5}, Quat::identity(), Vec3::one() * 2), Colour::white(), 0});
+    renderer_->Render(f);
+    EXPECT_EQ(renderer_->stats().batches, 2u);
+    EXPECT_EQ(renderer_->stats().lampLitBatches, 1u);
+    for (float x : {-1.5f, 1.5f}) {
+      const Vec3 at{x, 0, 4};
+      const Vec3 px = WorldToScreenPoint(f.cameras[0], kW, kH, at);
+      EXPECT_TRUE(Near(Pixel(static_cast<int>(px.x), static_cast<int>(px.y)),
+                       ToRgb(ShadeLit(kAlbedo, Colour::black(), {0, 0, -1}, at, f.sun, f.lamps))))
+          << "box at x " << x;
+    }
   }
 
   // A double-sided plane turned away from the camera: its back face is lit as facing us.
@@ -376,6 +396,10 @@ TEST_F(GlRenderTest, LowQualityRendersSmallerAndScalesUpToTheWindow) {
   EXPECT_TRUE(Near(Pixel(kW / 2, kH / 2), LitFront(f)));
   EXPECT_TRUE(Near(Pixel(1, 1), ToRgb(kClear)));
   EXPECT_TRUE(Near(Pixel(kW - 1, kH - 1), ToRgb(kClear)));
+  EXPECT_EQ(renderer_->stats().resolutionScale, 0.5f);
+  renderer_->SetQuality(2);
+  renderer_->Render(f);
+  EXPECT_EQ(renderer_->stats().resolutionScale, 1.0f);
 }
 
 TEST_F(GlRenderTest, WindowResizesAndTogglesFullScreenAndTheRendererFollows) {

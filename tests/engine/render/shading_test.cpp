@@ -1,6 +1,8 @@
 // The lighting model, fog, materials and quality levels, as the shaders must follow them.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/render/lighting.h"
 #include "engine/render/material.h"
 #include "engine/render/quality.h"
@@ -101,6 +103,12 @@ TEST(Quality, LevelsTradeResolutionDistanceAndEffects) {
   EXPECT_LT(low.drawDistanceScale, high.drawDistanceScale);
   EXPECT_LT(low.particleScale, high.particleScale);
   EXPECT_LE(high.maxLampsPerDraw, kMaxLampsPerDraw);
+  // A lower level never asks for more work than a higher one.
+  for (const auto& [lower, higher] : {std::pair{low, mid}, std::pair{mid, high}}) {
+    EXPECT_LE(lower.drawDistanceScale, higher.drawDistanceScale);
+    EXPECT_LE(lower.maxLampsPerDraw, higher.maxLampsPerDraw);
+    EXPECT_LE(lower.minResolutionScale, higher.minResolutionScale);
+  }
   EXPECT_EQ(QualityForLevel(-3).level, 0);
   EXPECT_EQ(QualityForLevel(9).level, 2);
 }
