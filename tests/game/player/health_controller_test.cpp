@@ -5,15 +5,15 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
-#include "game/player/gun_shop_point_watcher.h"
+#include "game/player/health_controller.h"
 #include "player_fixture.h"
 
 namespace sky::game::test {
 namespace {
 
-class GunShopingPointWatcherTest : public PlayerTest {
+class HealthControllerTest : public PlayerTest {
  protected:
-  GunShopingPointWatcherTest() {
+  HealthControllerTest() {
     scene->AddSystem(&physics);
     Volume("GunShop0Point", "GunShopingPoint", {0, 0, 0});
     Volume("GarageTrigger", "", {10, 0, 0});
@@ -26,7 +26,7 @@ class GunShopingPointWatcherTest : public PlayerTest {
     capsule.setRadius(0.3f);
     capsule.setHeight(1.8f);
     capsule.setCenter({0, 0.9f, 0});
-    player->AddComponent<GunShopingPointWatcher>();
+    player->AddComponent<HealthController>();
   }
 
   // A 4 x 3 x 4 trigger volume standing on `foot`.
@@ -50,7 +50,7 @@ class GunShopingPointWatcherTest : public PlayerTest {
   GameObject* player = nullptr;
 };
 
-TEST_F(GunShopingPointWatcherTest, OnAtTheCounterOffOnLeavingAnyVolume) {
+TEST_F(HealthControllerTest, OnAtTheCounterOffOnLeavingAnyVolume) {
   EXPECT_FALSE(StandAt(-10));
   EXPECT_TRUE(StandAt(0)) << "at the counter";
   EXPECT_TRUE(StandAt(0.5f)) << "still at the counter";
