@@ -73,12 +73,13 @@ void PlaceCombatProps(Scene& scene, const city::CityPlan& plan, const Template* 
   MakePickup(scene, "staminaPickup", spawn + Vec3{-2.5f, 0, -7});
   MakePickup(scene, "money", spawn + Vec3{-2.5f, 0, -10});
   MakePickup(scene, "money", spawn + Vec3{-2.5f, 0, -13});
-  // A row of targets straight ahead, and a tight group farther on for the rocket.
+  // A row of targets floating straight ahead at the height the first view's crosshair
+  // crosses them, and a tight group farther on for the rocket.
   for (int i = 0; i < 3; ++i)
-    MakeShootingTarget(scene, "FlyObject" + std::to_string(i), spawn + Vec3{(i - 1) * 2.0f, 1.6f, -16}, burst);
+    MakeShootingTarget(scene, "FlyObject" + std::to_string(i), spawn + Vec3{(i - 1) * 2.0f, 3.0f, -16}, burst);
   for (int i = 0; i < 4; ++i)
     MakeShootingTarget(scene, "FlyObjectGroup" + std::to_string(i),
-                       spawn + Vec3{(i % 2) * 1.5f - 0.75f, 1.2f + (i / 2) * 1.2f, -32}, burst);
+                       spawn + Vec3{(i % 2) * 1.5f - 0.75f, 3.5f + (i / 2) * 1.2f, -32}, burst);
 }
 
 }  // namespace sky::content
