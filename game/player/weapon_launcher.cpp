@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
@@ -112,12 +114,14 @@ void WeaponLauncher::Shoot() {
     }
   }
 
+  std::vector<GameObject*> fired;
   for (int i = 0; i < NumBullet; ++i) {
     const Vec3 direction = ShotDirection(enemyTarget, spawnAt);
-    if (Missile) SpawnProjectile(spawnAt, direction);
+    if (Missile)
+      if (GameObject* projectile = SpawnProjectile(spawnAt, direction)) fired.push_back(projectile);
     if (isAIWeapon && !isAIheliWeapon && enemyTarget && enemyTarget->CompareTag("Player")) HurtPlayer(*enemyTarget);
   }
-  EjectShell();
+  EjectShell(fired);
   if (!SoundGun.empty()) PlaySound(SoundGun[static_cast<size_t>(Random::Range(0, static_cast<int>(SoundGun.size())))]);
   nextFireTime += FireRate;
 }
@@ -137,12 +141,12 @@ Vec3 WeaponLauncher::ShotDirection(GameObject* enemyTarget, Vec3 from) const {
   return transform().forward() + jitter / 100.0f;
 }
 
-void WeaponLauncher::SpawnProjectile(Vec3 at, Vec3 direction) {
+GameObject* WeaponLauncher::SpawnProjectile(Vec3 at, Vec3 direction) {
   // A zero direction has no look rotation: the projectile leaves along the gun.
   const Quat rotation = direction.magnitude() > kMinAimDistance ? Quat::LookRotation(direction) : transform().rotation();
   GameObject* projectile = WeaponSystem::Pool ? WeaponSystem::Pool->Spawn(Missile, at, rotation)
                                               : &scene().Spawn(*Missile, at, rotation);
-  if (!projectile) return;
+  if (!projectile) return nullptr;
   if (auto* damage = projectile->GetComponent<DamageBase>()) {
     damage->Owner = Owner;
     damage->TargetTag = TargetTag;
@@ -162,6 +166,7 @@ void WeaponLauncher::SpawnProjectile(Vec3 at, Vec3 direction) {
       body->AddForce(direction * ForceShoot);
     }
   }
+  return projectile;
 }
 
 void WeaponLauncher::HurtPlayer(GameObject& player) {
@@ -175,7 +180,7 @@ void WeaponLauncher::HurtPlayer(GameObject& player) {
   }
 }
 
-void WeaponLauncher::EjectShell() {
+void WeaponLauncher::EjectShell(const std::vector<GameObject*>& fired) {
   if (!Shell) return;
   Transform* outlet = &transform();
   if (!ShellOuter.empty()) {
@@ -186,6 +191,10 @@ void WeaponLauncher::EjectShell() {
   }
   GameObject* shell = SpawnEffect(scene(), Shell, outlet->position(), Random::Rotation(), ShellLifeTime);
   if (!shell) return;
+  // The shell leaves beside the barrel: the shot's own projectiles fly through it.
+  for (Collider* a : shell->GetComponentsInChildren<Collider>(true))
+    for (GameObject* projectile : fired)
+      for (Collider* b : projectile->GetComponentsInChildren<Collider>(true)) Physics::IgnoreCollision(*a, *b);
   if (auto* body = shell->GetComponent<Rigidbody>()) body->AddForce(outlet->forward() * static_cast<float>(ShellOutForce));
 }
 

@@ -94,8 +94,8 @@ class WeaponLauncher : public WeaponBase {
   GameObject* EnemyTarget();
   Vec3 ShotDirection(GameObject* enemyTarget, Vec3 from) const;
   void HurtPlayer(GameObject& player);
-  void SpawnProjectile(Vec3 at, Vec3 direction);
-  void EjectShell();
+  GameObject* SpawnProjectile(Vec3 at, Vec3 direction);
+  void EjectShell(const std::vector<GameObject*>& fired);
   void PlaySound(const AudioClipPtr& clip);
   void KeepLock();
   void Reload();
