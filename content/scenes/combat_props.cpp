@@ -67,12 +67,13 @@ GameObject& MakeShootingTarget(Scene& scene, const std::string& name, Vec3 centr
 
 void PlaceCombatProps(Scene& scene, const city::CityPlan& plan, const Template* burst) {
   if (plan.missions.empty()) return;
-  // The first start faces south (-z): everything lies ahead, off to the side of the path.
+  // The first start faces south (-z): the pickups lie on the way ahead, the targets float
+  // above it.
   const Vec3 spawn = plan.missions.front().spawn;
-  MakePickup(scene, "healthBag", spawn + Vec3{-2.5f, 0, -4});
-  MakePickup(scene, "staminaPickup", spawn + Vec3{-2.5f, 0, -7});
-  MakePickup(scene, "money", spawn + Vec3{-2.5f, 0, -10});
-  MakePickup(scene, "money", spawn + Vec3{-2.5f, 0, -13});
+  MakePickup(scene, "healthBag", spawn + Vec3{0, 0, -4});
+  MakePickup(scene, "staminaPickup", spawn + Vec3{0, 0, -6});
+  MakePickup(scene, "money", spawn + Vec3{0, 0, -8});
+  MakePickup(scene, "money", spawn + Vec3{0, 0, -10});
   // A row of targets floating straight ahead at the height the first view's crosshair
   // crosses them, and a tight group farther on for the rocket.
   for (int i = 0; i < 3; ++i)
