@@ -51,7 +51,7 @@ void Damage::OnContactEnter(const Collision& contact) {
   GameObject* other = contact.gameObject;
   if (!other || spent_) return;
   // A body with several shapes reports each; one flight hits once.
-  log::Debug("Damage: hit " + other->name());
+  if (log::Level() == LogLevel::Debug) log::Debug("Damage: hit " + other->name());
   if (other->CompareTag("Player")) {
     inVehicle = false;
     GlobalConstant::playerHealth -= GlobalConstant::HpDecRatioPlayer;
