@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/city/city_plan.h"
+#include "content/scenes/combat_hud.h"
 #include "content/scenes/combat_props.h"
 #include "content/scenes/gameplay_dressing.h"
 #include "content/scenes/player_placeholders.h"
@@ -103,6 +104,7 @@ void BuildGameplay(Scene& scene) {
   auto& controller = controllerObject.AddComponent<game::GameController>();
   controller.Players = RegisterPlayerPlaceholders();
   PlaceCombatProps(scene, city, templates::Find("RocketBlast"));
+  BuildCombatHud(scene);
   controller.playerRotation = kPlayerRotation;
   controller.Canvas = &canvas;
   controller.camera = &cameraRoot;

@@ -20,6 +20,7 @@
 #include "game/player/camera_effects.h"
 #include "game/player/damage.h"
 #include "game/player/effect_spawn.h"
+#include "game/player/enemy_finder.h"
 
 namespace sky::game {
 
@@ -134,8 +135,9 @@ Vec3 WeaponLauncher::ShotDirection(GameObject* enemyTarget, Vec3 from) const {
     const Vec3 to = enemyTarget->transform().position() - from;
     return to.magnitude() < kMinAimDistance ? Vec3::zero() : to / to.magnitude();
   }
-  if (isPlayerHeli && Target) {
-    const Vec3 to = Target->transform().position() - from;
+  const EnemyFinder* finder = isPlayerHeli ? enemyFinder.get() : nullptr;
+  if (const GameObject* picked = finder ? finder->SelectedTarget.get() : nullptr) {
+    const Vec3 to = picked->transform().position() - from;
     return to.magnitude() < kMinAimDistance ? Vec3::zero() : to / to.magnitude();
   }
   return transform().forward() + jitter / 100.0f;

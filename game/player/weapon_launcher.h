@@ -33,6 +33,8 @@ class Camera;
 
 namespace sky::game {
 
+class EnemyFinder;
+
 class WeaponLauncher : public WeaponBase {
  public:
   bool OnActive = false;                    // the controller's current gun; only then the routines run
@@ -68,6 +70,7 @@ class WeaponLauncher : public WeaponBase {
   bool isPlayerHeli = false;                // the player helicopter's gun
   const Template* boolParticle = nullptr;   // blood on the player when an enemy shot hurts
   Ref<GameObject> AITargetFinder;           // what an enemy gun shoots at (first bearer of TargetTag[0])
+  Ref<EnemyFinder> enemyFinder;             // a player helicopter gun's target picker
 
   // Run-time state.
   double nextFireTime = 0;       // game seconds: the gate's reference
