@@ -24,15 +24,16 @@ void BuildCombatHud(Scene& scene) {
   Text& ammo = ui::CreateText(root, "AmmoText", "", kFont, TextAnchor::MiddleRight);
   ui::RectOf(ammo.gameObject()).Anchor({1, 0}, {-24, 24}, {300, 40});
   readout.ammoText = &ammo;
-  Text& health = ui::CreateText(root, "HealthText", "", kFont, TextAnchor::MiddleLeft);
-  ui::RectOf(health.gameObject()).Anchor({0, 1}, {24, -24}, {300, 40});
+  // Top right, clear of the touch controls and of the view down the street.
+  Text& health = ui::CreateText(root, "HealthText", "", kFont, TextAnchor::MiddleRight);
+  ui::RectOf(health.gameObject()).Anchor({1, 1}, {-24, -24}, {300, 40});
   readout.healthText = &health;
 
   Button& pack = ui::CreateButton(root, "healthPackBtn", "+HP");
-  ui::RectOf(pack.gameObject()).Anchor({0, 1}, {24, -72}, {90, 44});
+  ui::RectOf(pack.gameObject()).Anchor({1, 1}, {-24, -72}, {90, 44});
   auto& packs = pack.gameObject().AddComponent<game::ShowHealth>();
-  Text& count = ui::CreateText(root, "HealthPackText", "0", kFont, TextAnchor::MiddleLeft);
-  ui::RectOf(count.gameObject()).Anchor({0, 1}, {124, -72}, {260, 44});
+  Text& count = ui::CreateText(root, "HealthPackText", "0", kFont, TextAnchor::MiddleRight);
+  ui::RectOf(count.gameObject()).Anchor({1, 1}, {-124, -72}, {260, 44});
   packs.healthText = &count;
   Ref<game::ShowHealth> handler(&packs);
   pack.AddListener([handler](const std::string&) {

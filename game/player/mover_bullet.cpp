@@ -17,8 +17,15 @@ void MoverBullet::OnCreate() {
   if (ObjectPool* record = objectPool.get()) record->LifeTime = Lifetime;
 }
 
+void MoverBullet::Start() {
+  // The first flight ends from here, once the spawner has set the lifetime.
+  started_ = true;
+  ScheduleEnd();
+}
+
 void MoverBullet::OnEnable() {
-  // Every show: a fresh flight, at the first speed, with its own end.
+  // Every reuse: a fresh flight, at the first speed, with its own end.
+  if (!started_) return;
   Speed = speedTemp;
   ScheduleEnd();
 }

@@ -22,10 +22,12 @@ class MoverBullet : public WeaponBase {
   float SpeedMult = 1;   // m/s gained per second
 
   void OnCreate() override;
+  void Start() override;
   void OnEnable() override;
   void FixedUpdate() override;
 
  private:
+  bool started_ = false;
   void ScheduleEnd();
   float speedTemp = 80;  // speed at creation, restored on reuse
   Ref<Rigidbody> body;

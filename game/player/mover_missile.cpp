@@ -23,12 +23,21 @@ void MoverMissile::OnCreate() {
   if (ObjectPool* record = objectPool.get()) record->LifeTime = LifeTime;
 }
 
+void MoverMissile::Start() {
+  started_ = true;
+  ScheduleEnd();
+}
+
 void MoverMissile::OnEnable() {
   // Reuse: no target carried over from the last flight (the launcher hands a new one
   // after the spawn), the first speed again, and its own end.
-  if (shown_) Target = nullptr;
-  shown_ = true;
+  if (!started_) return;
+  Target = nullptr;
   Speed = speedTemp;
+  ScheduleEnd();
+}
+
+void MoverMissile::ScheduleEnd() {
   locked = false;
   timetorock = 0;
   // A pooled rocket returns by its record's lifetime, restarted with every spawn.

@@ -31,17 +31,19 @@ class MoverMissile : public WeaponBase {
   float LifeTime = 5;                // seconds before it disappears
 
   void OnCreate() override;
+  void Start() override;
   void OnEnable() override;
   void FixedUpdate() override;
   void Update() override;
 
  private:
+  void ScheduleEnd();
+  bool started_ = false;  // the first flight's end is scheduled at start
   bool Parked() const;
   void Seek();
   bool locked = false;   // a search found a target
   int timetorock = 0;    // frames since the last search
   float speedTemp = 80;  // speed at creation
-  bool shown_ = false;   // shown once already (reuse clears the target)
   Ref<Rigidbody> body;
 };
 
