@@ -7,6 +7,10 @@
 //                       isOnBike is set, the name of the topmost object the player is
 //                       attached under (the vehicle's root); null on foot
 //   swimming            GlobalConstant.isSwmming
+//   gun                 the current gun index (GlobalConstant.CurrrentGun)
+//   ammo                rounds left in the current gun's clip (null without a launcher)
+//   missiles            rockets left to fire (GlobalConstant.luncerAmo)
+//   reloading           the current gun is reloading
 #include <nlohmann/json.hpp>
 
 #include "app/state_sections.h"
@@ -14,6 +18,8 @@
 #include "engine/scene/game_object.h"
 #include "game/core/game_controller.h"
 #include "game/base/global_constant.h"
+#include "game/player/weapon_controller.h"
+#include "game/player/weapon_launcher.h"
 
 namespace sky::app {
 
@@ -45,6 +51,12 @@ void WritePlayerState(nlohmann::json& state, const StateSources&) {
                         {"vehicle", VehicleName(*player)},
                         {"swimming", GlobalConstant::isSwmming}};
   if (auto* motor = player->GetComponent<ThirdPersonCharacter>()) out["grounded"] = motor->isGrounded();
+  out["gun"] = GlobalConstant::CurrrentGun;
+  out["missiles"] = GlobalConstant::luncerAmo;
+  const auto* weapons = player->GetComponentInChildren<game::WeaponController>(true);
+  const game::WeaponLauncher* launcher = weapons ? weapons->current() : nullptr;
+  out["ammo"] = launcher ? nlohmann::json(launcher->Ammo) : nlohmann::json(nullptr);
+  out["reloading"] = launcher && launcher->Reloading;
   state["player"] = std::move(out);
 }
 

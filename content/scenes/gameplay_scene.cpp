@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/city/city_plan.h"
+#include "content/scenes/combat_hud.h"
+#include "content/scenes/combat_props.h"
 #include "content/scenes/gameplay_dressing.h"
 #include "content/scenes/player_placeholders.h"
 #include "content/scenes/sound_board.h"
@@ -14,6 +16,7 @@
 #include "game/base/global_constant.h"
 #include "game/base/object_pool_manager.h"
 #include "game/base/weapon_system_manager.h"
+#include "game/player/camera_effects.h"
 #include "game/camera/vehicle_camera.h"
 #include "game/core/control_mode.h"
 #include "game/core/game_control.h"
@@ -52,6 +55,7 @@ void BuildGameplay(Scene& scene) {
   weaponSystem.AddComponent<game::ObjectPoolManager>();
   weaponSystem.AddComponent<game::FinderPool>();
   weaponSystem.AddComponent<game::WeaponSystemManager>();
+  weaponSystem.AddComponent<game::CameraShaker>();
   // This scene has no mission objective panel yet, so a play starts with it closed (the
   // orbit camera takes the look input only while no panel is open).
   game::GlobalConstant::isGuidePanel = false;
@@ -99,6 +103,8 @@ void BuildGameplay(Scene& scene) {
 
   auto& controller = controllerObject.AddComponent<game::GameController>();
   controller.Players = RegisterPlayerPlaceholders();
+  PlaceCombatProps(scene, city, templates::Find("RocketBlast"));
+  BuildCombatHud(scene);
   controller.playerRotation = kPlayerRotation;
   controller.Canvas = &canvas;
   controller.camera = &cameraRoot;

@@ -9,6 +9,7 @@
 #include "content/models/character_rig.h"
 #include "content/models/models.h"
 #include "content/scenes/game_sounds.h"
+#include "content/scenes/weapon_templates.h"
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_source.h"
 #include "engine/motor/third_person_character.h"
@@ -25,7 +26,12 @@
 #include "game/camera/player_camera.h"
 #include "game/core/arrow_manager.h"
 #include "game/player/fight_controller.h"
-#include "game/player/gun_shop_point_watcher.h"
+#include "game/player/camera_effects.h"
+#include "game/player/gun_handdle.h"
+#include "game/player/health_controller.h"
+#include "game/player/muzzle_deactivition_controller.h"
+#include "game/player/weapon_controller.h"
+#include "game/player/weapon_launcher.h"
 #include "game/player/third_person_user_control.h"
 
 namespace sky::content {
@@ -61,23 +67,65 @@ void AddStrikeVolume(Scene& scene, const char* name, GameObject* bone, Vec3 offs
   volume.setRadius(kStrikeRadius);
 }
 
-// Hidden gun models in the right hand, each with its hidden muzzle flash at the barrel.
-// The barrel runs along the hand's -y (along the arm); the flash shows as often as the gun
-// fires.
-void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& control, const game::GunTable& guns) {
+// How long a muzzle flash stays lit, seconds.
+constexpr float kFlashSeconds = 0.05f;
+// How hard each shot kicks the camera (the rocket launcher twice as hard per unit).
+constexpr float kShotShake = 0.15f;
+constexpr float kRocketShake = 0.6f;
+
+// One launcher per gun, at the barrel's tip, fed by the gun's row of the table.
+void SetUpLauncher(game::WeaponLauncher& launcher, const game::GunSpec& gun, const WeaponTemplates& fx, size_t index,
+                   GameObject& flash) {
+  const SoundBank& sounds = GameSounds();
+  launcher.Missile = index < fx.projectile.size() ? fx.projectile[index] : nullptr;
+  launcher.FireRate = gun.fireRate;
+  launcher.Spread = gun.spread;
+  launcher.NumBullet = gun.projectiles;
+  launcher.Ammo = launcher.AmmoMax = gun.clip;
+  launcher.ReloadTime = gun.reloadTime;
+  launcher.ispistol = gun.isPistol();
+  launcher.isLuncher = gun.isLauncher();
+  launcher.Seeker = gun.isLauncher();
+  launcher.DistanceLock = gun.range;
+  launcher.Shell = gun.isLauncher() ? nullptr : fx.shell;
+  launcher.Muzzle = &flash;
+  launcher.ShowCrosshair = false;  // the orbit camera draws the crosshair
+  launcher.ShakeForce = {0, gun.isLauncher() ? kRocketShake : kShotShake, 0};
+  launcher.TargetTag = {"staticEnemy", "Human"};
+  launcher.IgnoreTag = {"Player"};
+  launcher.SoundGun = {sounds.Get(gun.isLauncher() ? "rocket_launch" : gun.isPistol() ? "gun_pistol" : "gun_rifle")};
+  launcher.SoundReloading = sounds.Get("reload");
+}
+
+// Hidden gun models in the right hand, each with its hidden muzzle flash at the barrel,
+// and beside them the guns' launchers under one weapon controller. The barrel runs along
+// the hand's -y (along the arm); the flash shows as often as the gun fires.
+void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& control, const game::GunTable& guns,
+             const WeaponTemplates& fx) {
   if (!hand) return;
   GameObject& grip = Piece(scene, "GunHolder", hand->transform(), kHandOffset);
-  for (const game::GunSpec& gun : guns) {
+  auto& weapons = grip.AddComponent<game::WeaponController>();
+  weapons.isPlayer = true;
+  weapons.ShowCrosshair = false;
+  for (size_t i = 0; i < guns.size(); ++i) {
+    const game::GunSpec& gun = guns[i];
     const Vec3 size = gun.modelSize;
     GameObject& model = Piece(scene, gun.name, grip.transform(), {0, -size.y * 0.35f, 0.03f});
     GameObject& shape = Piece(scene, "Shape", model.transform(), {});
     AddBox(shape, size, gun.colour);
     GameObject& flash = Piece(scene, "MuzzleFlash", model.transform(), {0, -size.y * 0.55f, 0});
     AddBox(flash, {0.09f, 0.09f, 0.09f}, {1.0f, 0.82f, 0.3f});
+    flash.AddComponent<game::MuzzleDeactivitionController>().fireRateTime = kFlashSeconds;
     flash.SetActive(false);
     model.SetActive(false);
     control.GunsObjects.push_back(&model);
     control.firMuzzules.push_back({&flash, gun.fireRate});
+
+    GameObject& outlet = Piece(scene, gun.name + "Launcher", grip.transform(), {0, -size.y * 0.9f, 0.03f});
+    outlet.AddComponent<AudioSource>();
+    auto& launcher = outlet.AddComponent<game::WeaponLauncher>();
+    SetUpLauncher(launcher, gun, fx, i, flash);
+    weapons.WeaponLists.emplace_back(&launcher);
   }
 }
 
@@ -86,7 +134,8 @@ void SetLayerBelow(Transform& t, int layer) {
   for (Transform* child : t.children()) SetLayerBelow(*child, layer);
 }
 
-void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const game::GunTable& guns) {
+void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const game::GunTable& guns,
+                    const WeaponTemplates& fx) {
   root.setTag("Player");
   Scene& scene = root.scene();
   // First, so the body ("Body", the hips) is the root's first child: enemy shots and blood
@@ -110,14 +159,16 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
   const SoundBank& sounds = GameSounds();
   fight.punchSound = {sounds.Get("punch_1"), sounds.Get("punch_2")};
   fight.kickSound = {sounds.Get("kick")};
-  root.AddComponent<game::GunShopingPointWatcher>();
+  auto& health = root.AddComponent<game::HealthController>();
+  health.bloodparticle = fx.blood;
+  root.AddComponent<game::GunHanddle>();
 
   using B = HumanBone;
   AddStrikeVolume(scene, "LeftFist", rig.bone(B::LeftLowerArm), kHandOffset);
   AddStrikeVolume(scene, "RightFist", rig.bone(B::RightLowerArm), kHandOffset);
   AddStrikeVolume(scene, "LeftFootStrike", rig.bone(B::LeftFoot), kToeOffset);
   AddStrikeVolume(scene, "RightFootStrike", rig.bone(B::RightFoot), kToeOffset);
-  AddGuns(scene, rig.bone(B::RightLowerArm), control, guns);
+  AddGuns(scene, rig.bone(B::RightLowerArm), control, guns, fx);
 
   GameObject& pivot = Piece(scene, "DirectionArrow", root.transform(), kArrowOffset);
   GameObject& arrow = scene.CreateObject("Arrow", &pivot.transform());
@@ -180,16 +231,19 @@ GameObject& MakeWaterOverlay(Scene& scene, Transform& parent) {
 std::vector<const Template*> RegisterPlayerPlaceholders() {
   // Read once per registration: a scene built after the data files change sees the change.
   auto guns = std::make_shared<const game::GunTable>(LoadGunTable());
+  const WeaponTemplates fx = RegisterWeaponTemplates(*guns);
   std::vector<const Template*> out;
   for (const game::CharacterSpec& shape : LoadCharacterTable())
-    out.push_back(templates::Register(shape.templateName,
-                                      [shape, guns](GameObject& root) { BuildCharacter(root, shape, *guns); }));
+    out.push_back(templates::Register(
+        shape.templateName, [shape, guns, fx](GameObject& root) { BuildCharacter(root, shape, *guns, fx); }));
   return out;
 }
 
 void AddPlayerCamera(GameObject& mainCamera) {
   Scene& scene = mainCamera.scene();
   auto& orbit = mainCamera.AddComponent<game::PlayerCamera>();
+  // After the orbit: the shake rides on top of the orbit's placement.
+  mainCamera.AddComponent<game::CameraEffectComponent>();
   // A little over the right shoulder, so the crosshair is not on the player's head, and
   // closer still while firing.
   orbit.cameraDistance = 3.2f;

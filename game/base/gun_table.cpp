@@ -18,6 +18,8 @@ GunTable ReadGunTable(const data::Value& root) {
     gun.spread = g["spread"].Number(0, 100);
     gun.range = g["range"].Number(1, 2000);
     gun.price = g["price"].Integer(0, 1000000);
+    gun.projectileSpeed = g["projectile_speed"].NumberOr(1, 1000, gun.projectileSpeed);
+    gun.blastRadius = g["blast_radius"].NumberOr(0, 100, gun.blastRadius);
     gun.modelSize = g["model_size"].Triple(0.01f, 3);
     gun.colour = g["colour"].Rgb();
     for (const GunSpec& other : guns)

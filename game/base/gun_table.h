@@ -26,6 +26,8 @@ struct GunSpec {
   float spread = 1;             // random spread, hundredths of the aim direction per axis
   float range = 200;            // metres a shot counts to
   int price = 0;                // coins in the gun shop
+  float projectileSpeed = 80;   // m/s the projectile (tracer or rocket) flies at
+  float blastRadius = 0;        // metres of area damage around a rocket's blast; 0: no blast
   Vec3 modelSize{0.04f, 0.2f, 0.1f};  // metres: width, length (along the arm), height
   Colour colour{0.12f, 0.12f, 0.13f};
 

@@ -140,7 +140,12 @@ void PlayerCamera::DrawLine() {
   const Camera* main = Camera::main();
   const Transform& eye = main ? main->transform() : transform();
   auto hit = Physics::Raycast(eye.position(), eye.forward(), Physics::kInfinity, layers::kDefaultRaycastLayers);
-  if (!hit) return;
+  if (!hit) {
+    // A shot into the open sky is spent: left pending, it would kill the next person the
+    // crosshair passes over.
+    GlobalConstant::isFireing = false;
+    return;
+  }
   GameObject* struck = hit->gameObject;
   if (!struck || !IsPerson(*struck)) {
     GlobalConstant::isFireing = false;

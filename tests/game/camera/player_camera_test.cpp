@@ -209,12 +209,21 @@ TEST_F(PlayerCameraTest, AShotAtAPersonKillsItOnceAndPutsBloodOnItsFirstChild) {
   }
 }
 
-TEST_F(PlayerCameraTest, AShotAtAnythingElseIsDiscardedAndNothingInFrontKeepsThePendingShot) {
+TEST_F(PlayerCameraTest, AShotAtAnythingElseOrIntoTheSkyIsDiscarded) {
   GlobalConstant::isFireing = true;
+  Frames(1);
+  EXPECT_FALSE(GlobalConstant::isFireing) << "the ray hits nothing: the shot is spent";
+  // A person stepping under the crosshair later is not killed by that old shot.
+  GameObject& person = Person("Human", {0, 1.5f, 6});
   Frames(3);
-  EXPECT_TRUE(GlobalConstant::isFireing) << "the ray hits nothing: no change";
+  EXPECT_FLOAT_EQ(person.GetComponent<StatusInGame>()->hp, 100.0f);
+  scene->Destroy(person);
+  Frames(1);
+
   GameObject& wall = Box("Building", {0, 2, 8}, {10, 4, 1}, "Building");
-  Frames(3);
+  Frames(1);
+  GlobalConstant::isFireing = true;
+  Frames(1);
   EXPECT_FALSE(GlobalConstant::isFireing);
   EXPECT_FALSE(orbit->personInFront());
   (void)wall;

@@ -1,0 +1,28 @@
+// The fight's numbers on the screen until the full HUD comes: the ammunition of the gun
+// in hand (rockets for the rocket launcher, bullets otherwise, "Reloading" while the clip
+// reloads) and the player's health, refreshed every frame. Main thread only.
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace sky {
+class Text;
+}
+
+namespace sky::game {
+
+class WeaponController;
+
+class CombatReadout : public Component {
+ public:
+  Ref<Text> ammoText;    // "Ammo 146" / "Rockets 2" / "Reloading"
+  Ref<Text> healthText;  // "Health 98"
+
+  void Update() override;
+
+ private:
+  Ref<WeaponController> weapons_;  // the player's guns, found when first needed
+};
+
+}  // namespace sky::game
