@@ -13,6 +13,9 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "game/base/global_constant.h"
+#include "game/base/object_pool_manager.h"
+#include "game/base/finder_pool.h"
+#include "game/base/weapon_system_manager.h"
 #include "tests/support/log_guard.h"
 
 namespace sky::content {
@@ -65,6 +68,11 @@ TEST_F(PlayerTriggersTest, FistsAndFeetInTheGunShopVolumeNeitherRepeatNorEndTheS
   GameObject& floor = scene->CreateObject("Floor");
   floor.transform().setPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider>().setSize({20, 1, 20});
+  // The player's guns look for the shared pool and finder, as the gameplay scene holds them.
+  GameObject& services = scene->CreateObject("WeaponSystem");
+  services.AddComponent<game::ObjectPoolManager>();
+  services.AddComponent<game::FinderPool>();
+  services.AddComponent<game::WeaponSystemManager>();
   GameObject& shop = scene->CreateObject("GunShopPoint");
   shop.setTag("GunShopingPoint");
   shop.transform().setPosition({0, 1.25f, 0});

@@ -21,6 +21,7 @@ class HealthControllerTest : public PlayerTest {
  protected:
   HealthControllerTest() {
     scene->AddSystem(&physics);
+    MakeMainCamera({-10, 2, -6}, {10, 0, 0});  // the player's motor steers by it
     Volume("GunShop0Point", "GunShopingPoint", {0, 0, 0});
     Volume("GarageTrigger", "", {10, 0, 0});
     player = &scene->CreateObject("Player");

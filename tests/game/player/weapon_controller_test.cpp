@@ -5,6 +5,7 @@
 #include "game/player/gun_handdle.h"
 #include "game/player/weapon_controller.h"
 #include "weapon_fixture.h"
+#include "tests/support/log_guard.h"
 
 namespace sky::game::test {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(WeaponControllerTest, SwitchingStepsThroughTheOwnedGunsInFreePlayAndEvery
 }
 
 TEST_F(WeaponControllerTest, GunIndicesTheLauncherListLacksFallBackToTheFirstGun) {
+  sky::test::ExpectLog(LogLevel::Warning, "WeaponController: no launcher for gun 7; gun 0 taken");
   Data::Instance().SetPurchasedItemList({0, 7});  // a gun bought that this character has no launcher for
   WeaponController& weapons = Arm(2);
   Frames(1);

@@ -34,16 +34,21 @@ class WeaponTest : public PlayerTest {
  protected:
   WeaponTest() {
     scene->AddSystem(&physics);
-    GameObject& services = scene->CreateObject("WeaponSystem");
-    services.AddComponent<ObjectPoolManager>();
-    services.AddComponent<FinderPool>();
-    services.AddComponent<WeaponSystemManager>();
+    MakeServices();
     bulletTemplate = templates::Register("WeaponTestBullet", [](GameObject& o) {
       auto& body = o.AddComponent<Rigidbody>();
       body.setUseGravity(false);
       o.AddComponent<SphereCollider>().setRadius(0.05f);
       o.AddComponent<ObjectPool>().LifeTime = 1;
     });
+  }
+
+  // The shared pool and tag finder the launchers look for, as the gameplay scene holds them.
+  void MakeServices() {
+    GameObject& services = scene->CreateObject("WeaponSystem");
+    services.AddComponent<ObjectPoolManager>();
+    services.AddComponent<FinderPool>();
+    services.AddComponent<WeaponSystemManager>();
   }
 
   WeaponLauncher& MakeLauncher(Vec3 at = {}, const char* name = "Gun") {

@@ -57,6 +57,7 @@ TEST_F(WeaponLauncherTest, TheReloadShowsForItsTimeAndAZeroReloadTimeIsInstant) 
     EXPECT_FALSE(GlobalConstant::isReloadingTime);
     EXPECT_EQ(gun.Ammo, gun.AmmoMax);
     FreshScene();
+    MakeServices();
   }
 }
 
@@ -86,6 +87,7 @@ TEST_F(WeaponLauncherTest, WithoutAmmunitionNothingFiresAndTheOutOfAmmoStateShow
     EXPECT_EQ(gun.Ammo, 10) << "the clip is not touched";
     EXPECT_EQ(!infos.empty() && infos.back() == "isnotLuncher", c.logs);
     FreshScene();
+    MakeServices();
   }
 }
 
