@@ -1,8 +1,13 @@
 // Per-frame timings of the loop's stages (update, physics, render) draw calls and triangles,
 // summarised as percentiles for `--stats` and the state dump. Main thread only.
+//
+// Memory stays flat however long the game runs: the percentiles are taken over the last
+// kWindowFrames frames (every frame of a run shorter than that), while the frame count
+// and the draw-call and triangle means cover the whole run.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,35 +16,67 @@ namespace sky {
 
 enum class FrameStage { Update = 0, Physics = 1, Render = 2 };
 
+// The last `capacity` values pushed, oldest overwritten first.
+class TimingWindow {
+ public:
+  explicit TimingWindow(size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
+  void Push(double value);
+  bool empty() const { return values_.empty(); }
+  // The value pushed last; push one first.
+  double& last() { return values_[(next_ + values_.size() - 1) % values_.size()]; }
+  const std::vector<double>& values() const { return values_; }  // in no particular order
+  size_t capacity() const { return capacity_; }
+
+ private:
+  size_t capacity_;
+  std::vector<double> values_;
+  size_t next_ = 0;  // where the next value goes once the window is full
+};
+
 class FrameStats {
  public:
+  // Five minutes at 60 frames a second.
+  static constexpr size_t kWindowFrames = 18000;
+
   void BeginFrame();
   void Add(FrameStage stage, double seconds);
   // Ignored before the first BeginFrame.
   void SetDrawCalls(int drawCalls) {
-    if (!drawCalls_.empty()) drawCalls_.back() = drawCalls;
+    if (begunFrames_ > 0) drawCalls_ = drawCalls;
   }
   void SetTriangles(uint64_t triangles) {
-    if (!triangles_.empty()) triangles_.back() = triangles;
+    if (begunFrames_ > 0) triangles_ = triangles;
   }
   void EndFrame(double frameSeconds);
 
   struct Summary {
     double p50 = 0, p95 = 0, p99 = 0, max = 0;  // milliseconds
   };
+  // Over the last kWindowFrames frames.
   Summary Percentiles(FrameStage stage) const;
   Summary FramePercentiles() const;
+  // Over every frame begun.
   double MeanDrawCalls() const;
   double MeanTriangles() const;
-  size_t frames() const { return frameTimes_.size(); }
+  // Frames ended.
+  size_t frames() const { return frames_; }
+  // How many timings are kept for the percentiles (at most kWindowFrames a series).
+  size_t keptTimings() const;
   // One line per stage: "update  p50 0.12 ms  p95 ...".
   std::string Report() const;
 
  private:
-  std::vector<double> stage_[3];
-  std::vector<double> frameTimes_;
-  std::vector<int> drawCalls_;
-  std::vector<uint64_t> triangles_;
+  void CloseCounts();
+
+  TimingWindow stage_[3] = {TimingWindow(kWindowFrames), TimingWindow(kWindowFrames), TimingWindow(kWindowFrames)};
+  TimingWindow frameTimes_{kWindowFrames};
+  size_t frames_ = 0;
+  // Draw calls and triangles: sums over the frames before the current one, and the current
+  // frame's own (set during the frame).
+  uint64_t begunFrames_ = 0;
+  double drawCallSum_ = 0, triangleSum_ = 0;
+  int drawCalls_ = 0;
+  uint64_t triangles_ = 0;
 };
 
 // Measures one stage into FrameStats from construction to destruction.
