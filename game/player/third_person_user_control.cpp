@@ -38,7 +38,8 @@ ThirdPersonUserControl::ThirdPersonUserControl() {
       {"GunShow", &ThirdPersonUserControl::GunShow},
       {"HideAllGuns", &ThirdPersonUserControl::HideAllGuns},
   };
-  for (const auto& [name, handler] : handlers) {
+  for (const auto& [name, method] : handlers) {
+    auto handler = method;  // clang before 16 cannot capture a structured binding
     RegisterMethod(name, [this, handler] { (this->*handler)(); });
     OnMessage(name, std::function<void()>([this, handler] { (this->*handler)(); }));
   }
