@@ -113,17 +113,38 @@ int64_t ExpectedTileSize(const dtMeshHeader& h) {
          a4(int64_t{sizeof(dtOffMeshConnection)} * h.offMeshConCount);
 }
 
-// Polygons, detail meshes and tree nodes index only what the tile holds (a file that
-// passes the hash should always pass; this keeps even a crafted file away from Detour).
+// A coordinate a mesh of ours can hold: finite and within a thousand kilometres. A NaN
+// or an infinite vertex would make Detour's path costs NaN, and its search never ends.
+bool Coordinate(float v) { return std::isfinite(v) && std::fabs(v) <= 1e6f; }
+
+bool CoordinatesValid(const unsigned char* data, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    float v;
+    std::memcpy(&v, data + i * sizeof v, sizeof v);
+    if (!Coordinate(v)) return false;
+  }
+  return true;
+}
+
+// Polygons, detail meshes and tree nodes index only what the tile holds, and every number
+// Detour measures with is a sane coordinate (a file that passes the hash should always
+// pass; this keeps even a crafted file away from Detour).
 bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
   auto a4 = [](int64_t x) { return static_cast<size_t>((x + 3) & ~int64_t{3}); };
+  for (float v : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor})
+    if (!Coordinate(v) || v < 0) return false;
+  for (int k = 0; k < 3; ++k)
+    if (!Coordinate(h.bmin[k]) || !Coordinate(h.bmax[k]) || h.bmin[k] > h.bmax[k]) return false;
+  if (!CoordinatesValid(data + a4(sizeof(dtMeshHeader)), size_t{3} * static_cast<size_t>(h.vertCount))) return false;
   size_t at = a4(sizeof(dtMeshHeader)) + a4(int64_t{12} * h.vertCount);
   std::vector<dtPoly> polys(static_cast<size_t>(h.polyCount));
   if (!polys.empty()) std::memcpy(polys.data(), data + at, polys.size() * sizeof(dtPoly));
   at += a4(int64_t{sizeof(dtPoly)} * h.polyCount) + a4(int64_t{sizeof(dtLink)} * h.maxLinkCount);
   std::vector<dtPolyDetail> details(static_cast<size_t>(h.detailMeshCount));
   if (!details.empty()) std::memcpy(details.data(), data + at, details.size() * sizeof(dtPolyDetail));
-  at += a4(int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount) + a4(int64_t{12} * h.detailVertCount);
+  at += a4(int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount);
+  if (!CoordinatesValid(data + at, size_t{3} * static_cast<size_t>(h.detailVertCount))) return false;
+  at += a4(int64_t{12} * h.detailVertCount);
   const unsigned char* tris = data + at;
   at += a4(int64_t{4} * h.detailTriCount);
   std::vector<dtBVNode> nodes(static_cast<size_t>(h.bvNodeCount));
@@ -139,6 +160,9 @@ bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
       if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) return false;
     }
     const dtPolyDetail& d = details[static_cast<size_t>(i)];
+    // Detour's nearest-point query reads the closest detail edge, so every polygon
+    // needs a triangle.
+    if (d.triCount == 0) return false;
     if (int64_t{d.vertBase} + d.vertCount > h.detailVertCount || int64_t{d.triBase} + d.triCount > h.detailTriCount)
       return false;
     for (int t = 0; t < d.triCount; ++t)
@@ -146,7 +170,7 @@ bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
         if (tris[(d.triBase + t) * 4 + k] >= p.vertCount + d.vertCount) return false;
   }
   for (const dtBVNode& n : nodes)
-    if (n.i >= 0 ? n.i >= h.polyCount : -n.i > h.bvNodeCount) return false;
+    if (n.i >= 0 ? n.i >= h.polyCount : -int64_t{n.i} > h.bvNodeCount) return false;
   return true;
 }
 
