@@ -117,11 +117,16 @@ int64_t ExpectedTileSize(const dtMeshHeader& h) {
 // or an infinite vertex would make Detour's path costs NaN, and its search never ends.
 bool Coordinate(float v) { return std::isfinite(v) && std::fabs(v) <= 1e6f; }
 
-bool CoordinatesValid(const unsigned char* data, size_t count) {
+// `count` points (x, y, z) inside the tile's bounds, give or take a metre. Detour's
+// nearest-point query finds nothing to measure on a polygon whose corners lie outside
+// its tile, and then reads through a null pointer.
+bool PointsInBounds(const unsigned char* data, size_t count, const dtMeshHeader& h) {
+  constexpr float kSlack = 1.0f;
   for (size_t i = 0; i < count; ++i) {
-    float v;
-    std::memcpy(&v, data + i * sizeof v, sizeof v);
-    if (!Coordinate(v)) return false;
+    float p[3];
+    std::memcpy(p, data + i * sizeof p, sizeof p);
+    for (int k = 0; k < 3; ++k)
+      if (!Coordinate(p[k]) || p[k] < h.bmin[k] - kSlack || p[k] > h.bmax[k] + kSlack) return false;
   }
   return true;
 }
@@ -135,7 +140,7 @@ bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
     if (!Coordinate(v) || v < 0) return false;
   for (int k = 0; k < 3; ++k)
     if (!Coordinate(h.bmin[k]) || !Coordinate(h.bmax[k]) || h.bmin[k] > h.bmax[k]) return false;
-  if (!CoordinatesValid(data + a4(sizeof(dtMeshHeader)), size_t{3} * static_cast<size_t>(h.vertCount))) return false;
+  if (!PointsInBounds(data + a4(sizeof(dtMeshHeader)), static_cast<size_t>(h.vertCount), h)) return false;
   size_t at = a4(sizeof(dtMeshHeader)) + a4(int64_t{12} * h.vertCount);
   std::vector<dtPoly> polys(static_cast<size_t>(h.polyCount));
   if (!polys.empty()) std::memcpy(polys.data(), data + at, polys.size() * sizeof(dtPoly));
@@ -143,7 +148,7 @@ bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
   std::vector<dtPolyDetail> details(static_cast<size_t>(h.detailMeshCount));
   if (!details.empty()) std::memcpy(details.data(), data + at, details.size() * sizeof(dtPolyDetail));
   at += a4(int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount);
-  if (!CoordinatesValid(data + at, size_t{3} * static_cast<size_t>(h.detailVertCount))) return false;
+  if (!PointsInBounds(data + at, static_cast<size_t>(h.detailVertCount), h)) return false;
   at += a4(int64_t{12} * h.detailVertCount);
   const unsigned char* tris = data + at;
   at += a4(int64_t{4} * h.detailTriCount);
