@@ -170,9 +170,15 @@ bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
     if (d.triCount == 0) return false;
     if (int64_t{d.vertBase} + d.vertCount > h.detailVertCount || int64_t{d.triBase} + d.triCount > h.detailTriCount)
       return false;
-    for (int t = 0; t < d.triCount; ++t)
+    // Three different corners each: Detour measures a triangle's inner edges only one
+    // way round, by their corners' order, so a corner used twice can leave a polygon no
+    // edge to find the nearest point on, and the query reads through a null pointer.
+    for (int t = 0; t < d.triCount; ++t) {
+      const unsigned char* tri = tris + (d.triBase + t) * 4;
       for (int k = 0; k < 3; ++k)
-        if (tris[(d.triBase + t) * 4 + k] >= p.vertCount + d.vertCount) return false;
+        if (tri[k] >= p.vertCount + d.vertCount) return false;
+      if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) return false;
+    }
   }
   for (const dtBVNode& n : nodes)
     if (n.i >= 0 ? n.i >= h.polyCount : -int64_t{n.i} > h.bvNodeCount) return false;
