@@ -131,6 +131,38 @@ bool PointsInBounds(const unsigned char* data, size_t count, const dtMeshHeader&
   return true;
 }
 
+// Every polygon is convex seen from above (Recast makes no other kind) and shares each
+// inner edge with the neighbour it names, that neighbour naming it back. Detour's ray
+// walks from polygon to polygon through those edges, and on a tile where they disagree
+// it can walk round for ever. Polygon and vertex indices are already checked.
+bool PolygonShapesValid(const unsigned char* vertData, const dtMeshHeader& h, const std::vector<dtPoly>& polys) {
+  std::vector<float> v(size_t{3} * static_cast<size_t>(h.vertCount));
+  if (!v.empty()) std::memcpy(v.data(), vertData, v.size() * sizeof(float));
+  for (size_t i = 0; i < polys.size(); ++i) {
+    const dtPoly& p = polys[i];
+    const int n = p.vertCount;
+    bool left = false, right = false;
+    for (int j = 0; j < n; ++j) {
+      const float* a = &v[size_t{3} * p.verts[j]];
+      const float* b = &v[size_t{3} * p.verts[(j + 1) % n]];
+      const float* c = &v[size_t{3} * p.verts[(j + 2) % n]];
+      const float turn = (b[0] - a[0]) * (c[2] - b[2]) - (b[2] - a[2]) * (c[0] - b[0]);
+      left = left || turn > 1e-4f;
+      right = right || turn < -1e-4f;
+      const unsigned short nei = p.neis[j];
+      if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+      const dtPoly& q = polys[nei - 1u];
+      bool shared = false;
+      for (int k = 0; k < q.vertCount && !shared; ++k)
+        shared = q.verts[k] == p.verts[(j + 1) % n] && q.verts[(k + 1) % q.vertCount] == p.verts[j] &&
+                 q.neis[k] == i + 1;
+      if (!shared) return false;
+    }
+    if (left && right) return false;
+  }
+  return true;
+}
+
 // Polygons, detail meshes and tree nodes index only what the tile holds, and every number
 // Detour measures with is a sane coordinate (a file that passes the hash should always
 // pass; this keeps even a crafted file away from Detour).
@@ -182,7 +214,7 @@ bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
   }
   for (const dtBVNode& n : nodes)
     if (n.i >= 0 ? n.i >= h.polyCount : -int64_t{n.i} > h.bvNodeCount) return false;
-  return true;
+  return PolygonShapesValid(data + a4(sizeof(dtMeshHeader)), h, polys);
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out, std::string& reason) {
