@@ -113,17 +113,75 @@ int64_t ExpectedTileSize(const dtMeshHeader& h) {
          a4(int64_t{sizeof(dtOffMeshConnection)} * h.offMeshConCount);
 }
 
-// Polygons, detail meshes and tree nodes index only what the tile holds (a file that
-// passes the hash should always pass; this keeps even a crafted file away from Detour).
+// A coordinate a mesh of ours can hold: finite and within a thousand kilometres. A NaN
+// or an infinite vertex would make Detour's path costs NaN, and its search never ends.
+bool Coordinate(float v) { return std::isfinite(v) && std::fabs(v) <= 1e6f; }
+
+// `count` points (x, y, z) inside the tile's bounds, give or take a metre. Detour's
+// nearest-point query finds nothing to measure on a polygon whose corners lie outside
+// its tile, and then reads through a null pointer.
+bool PointsInBounds(const unsigned char* data, size_t count, const dtMeshHeader& h) {
+  constexpr float kSlack = 1.0f;
+  for (size_t i = 0; i < count; ++i) {
+    float p[3];
+    std::memcpy(p, data + i * sizeof p, sizeof p);
+    for (int k = 0; k < 3; ++k)
+      if (!Coordinate(p[k]) || p[k] < h.bmin[k] - kSlack || p[k] > h.bmax[k] + kSlack) return false;
+  }
+  return true;
+}
+
+// Every polygon is convex seen from above (Recast makes no other kind) and shares each
+// inner edge with the neighbour it names, that neighbour naming it back. Detour's ray
+// walks from polygon to polygon through those edges, and on a tile where they disagree
+// it can walk round for ever. Polygon and vertex indices are already checked.
+bool PolygonShapesValid(const unsigned char* vertData, const dtMeshHeader& h, const std::vector<dtPoly>& polys) {
+  std::vector<float> v(size_t{3} * static_cast<size_t>(h.vertCount));
+  if (!v.empty()) std::memcpy(v.data(), vertData, v.size() * sizeof(float));
+  for (size_t i = 0; i < polys.size(); ++i) {
+    const dtPoly& p = polys[i];
+    const int n = p.vertCount;
+    bool left = false, right = false;
+    for (int j = 0; j < n; ++j) {
+      const float* a = &v[size_t{3} * p.verts[j]];
+      const float* b = &v[size_t{3} * p.verts[(j + 1) % n]];
+      const float* c = &v[size_t{3} * p.verts[(j + 2) % n]];
+      const float turn = (b[0] - a[0]) * (c[2] - b[2]) - (b[2] - a[2]) * (c[0] - b[0]);
+      left = left || turn > 1e-4f;
+      right = right || turn < -1e-4f;
+      const unsigned short nei = p.neis[j];
+      if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+      const dtPoly& q = polys[nei - 1u];
+      bool shared = false;
+      for (int k = 0; k < q.vertCount && !shared; ++k)
+        shared = q.verts[k] == p.verts[(j + 1) % n] && q.verts[(k + 1) % q.vertCount] == p.verts[j] &&
+                 q.neis[k] == i + 1;
+      if (!shared) return false;
+    }
+    if (left && right) return false;
+  }
+  return true;
+}
+
+// Polygons, detail meshes and tree nodes index only what the tile holds, and every number
+// Detour measures with is a sane coordinate (a file that passes the hash should always
+// pass; this keeps even a crafted file away from Detour).
 bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
   auto a4 = [](int64_t x) { return static_cast<size_t>((x + 3) & ~int64_t{3}); };
+  for (float v : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor})
+    if (!Coordinate(v) || v < 0) return false;
+  for (int k = 0; k < 3; ++k)
+    if (!Coordinate(h.bmin[k]) || !Coordinate(h.bmax[k]) || h.bmin[k] > h.bmax[k]) return false;
+  if (!PointsInBounds(data + a4(sizeof(dtMeshHeader)), static_cast<size_t>(h.vertCount), h)) return false;
   size_t at = a4(sizeof(dtMeshHeader)) + a4(int64_t{12} * h.vertCount);
   std::vector<dtPoly> polys(static_cast<size_t>(h.polyCount));
   if (!polys.empty()) std::memcpy(polys.data(), data + at, polys.size() * sizeof(dtPoly));
   at += a4(int64_t{sizeof(dtPoly)} * h.polyCount) + a4(int64_t{sizeof(dtLink)} * h.maxLinkCount);
   std::vector<dtPolyDetail> details(static_cast<size_t>(h.detailMeshCount));
   if (!details.empty()) std::memcpy(details.data(), data + at, details.size() * sizeof(dtPolyDetail));
-  at += a4(int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount) + a4(int64_t{12} * h.detailVertCount);
+  at += a4(int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount);
+  if (!PointsInBounds(data + at, static_cast<size_t>(h.detailVertCount), h)) return false;
+  at += a4(int64_t{12} * h.detailVertCount);
   const unsigned char* tris = data + at;
   at += a4(int64_t{4} * h.detailTriCount);
   std::vector<dtBVNode> nodes(static_cast<size_t>(h.bvNodeCount));
@@ -139,15 +197,24 @@ bool TileContentsValid(const unsigned char* data, const dtMeshHeader& h) {
       if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) return false;
     }
     const dtPolyDetail& d = details[static_cast<size_t>(i)];
+    // Detour's nearest-point query reads the closest detail edge, so every polygon
+    // needs a triangle.
+    if (d.triCount == 0) return false;
     if (int64_t{d.vertBase} + d.vertCount > h.detailVertCount || int64_t{d.triBase} + d.triCount > h.detailTriCount)
       return false;
-    for (int t = 0; t < d.triCount; ++t)
+    // Three different corners each: Detour measures a triangle's inner edges only one
+    // way round, by their corners' order, so a corner used twice can leave a polygon no
+    // edge to find the nearest point on, and the query reads through a null pointer.
+    for (int t = 0; t < d.triCount; ++t) {
+      const unsigned char* tri = tris + (d.triBase + t) * 4;
       for (int k = 0; k < 3; ++k)
-        if (tris[(d.triBase + t) * 4 + k] >= p.vertCount + d.vertCount) return false;
+        if (tri[k] >= p.vertCount + d.vertCount) return false;
+      if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) return false;
+    }
   }
   for (const dtBVNode& n : nodes)
-    if (n.i >= 0 ? n.i >= h.polyCount : -n.i > h.bvNodeCount) return false;
-  return true;
+    if (n.i >= 0 ? n.i >= h.polyCount : -int64_t{n.i} > h.bvNodeCount) return false;
+  return PolygonShapesValid(data + a4(sizeof(dtMeshHeader)), h, polys);
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out, std::string& reason) {

@@ -22,47 +22,75 @@ FrameStats::Summary Summarise(std::vector<double> values) {
   return s;
 }
 
-template <typename T>
-double Mean(const std::vector<T>& values) {
-  if (values.empty()) return 0;
-  double sum = 0;
-  for (T v : values) sum += static_cast<double>(v);
-  return sum / static_cast<double>(values.size());
-}
-
 }  // namespace
 
+void TimingWindow::Push(double value) {
+  if (values_.size() < capacity_) {
+    if (values_.empty()) values_.reserve(capacity_);  // one allocation, never regrown
+    values_.push_back(value);
+    return;
+  }
+  values_[next_] = value;
+  next_ = (next_ + 1) % capacity_;
+}
+
+void FrameStats::CloseCounts() {
+  drawCallSum_ += static_cast<double>(drawCalls_);
+  triangleSum_ += static_cast<double>(triangles_);
+  drawCalls_ = 0;
+  triangles_ = 0;
+}
+
 void FrameStats::BeginFrame() {
-  for (auto& v : stage_) v.push_back(0.0);
-  drawCalls_.push_back(0);
-  triangles_.push_back(0);
+  for (auto& v : stage_) v.Push(0.0);
+  if (begunFrames_ > 0) CloseCounts();
+  ++begunFrames_;
 }
 
 void FrameStats::Add(FrameStage stage, double seconds) {
   auto& v = stage_[static_cast<int>(stage)];
-  if (v.empty()) v.push_back(0.0);
-  v.back() += seconds;
+  if (v.empty()) v.Push(0.0);
+  v.last() += seconds;
 }
 
-void FrameStats::EndFrame(double frameSeconds) { frameTimes_.push_back(frameSeconds); }
+void FrameStats::EndFrame(double frameSeconds) {
+  frameTimes_.Push(frameSeconds);
+  ++frames_;
+}
 
-void FrameStats::EndWallFrame(double wallSeconds) { wallTimes_.push_back(wallSeconds); }
+void FrameStats::EndWallFrame(double wallSeconds) {
+  wallTimes_.Push(wallSeconds);
+  ++wallFrames_;
+  wallSeconds_ += wallSeconds;
+}
 
-FrameStats::Summary FrameStats::Percentiles(FrameStage stage) const { return Summarise(stage_[static_cast<int>(stage)]); }
+size_t FrameStats::keptTimings() const {
+  size_t n = frameTimes_.values().size() + wallTimes_.values().size();
+  for (const auto& v : stage_) n += v.values().size();
+  return n;
+}
 
-FrameStats::Summary FrameStats::FramePercentiles() const { return Summarise(frameTimes_); }
+FrameStats::Summary FrameStats::Percentiles(FrameStage stage) const {
+  return Summarise(stage_[static_cast<int>(stage)].values());
+}
 
-FrameStats::Summary FrameStats::WallPercentiles() const { return Summarise(wallTimes_); }
+FrameStats::Summary FrameStats::FramePercentiles() const { return Summarise(frameTimes_.values()); }
+
+FrameStats::Summary FrameStats::WallPercentiles() const { return Summarise(wallTimes_.values()); }
 
 double FrameStats::WallFps() const {
-  double total = 0;
-  for (double t : wallTimes_) total += t;
-  return total > 0 ? static_cast<double>(wallTimes_.size()) / total : 0.0;
+  return wallSeconds_ > 0 ? static_cast<double>(wallFrames_) / wallSeconds_ : 0.0;
 }
 
-double FrameStats::MeanDrawCalls() const { return Mean(drawCalls_); }
+double FrameStats::MeanDrawCalls() const {
+  if (begunFrames_ == 0) return 0;
+  return (drawCallSum_ + static_cast<double>(drawCalls_)) / static_cast<double>(begunFrames_);
+}
 
-double FrameStats::MeanTriangles() const { return Mean(triangles_); }
+double FrameStats::MeanTriangles() const {
+  if (begunFrames_ == 0) return 0;
+  return (triangleSum_ + static_cast<double>(triangles_)) / static_cast<double>(begunFrames_);
+}
 
 std::string FrameStats::Report() const {
   std::string out;
@@ -78,7 +106,7 @@ std::string FrameStats::Report() const {
   std::snprintf(line, sizeof line, "%-8s p50 %.3f ms  p95 %.3f ms  p99 %.3f ms  max %.3f ms\n", "frame", f.p50, f.p95, f.p99,
                 f.max);
   out += line;
-  if (!wallTimes_.empty()) {
+  if (wallFrames_ > 0) {
     Summary w = WallPercentiles();
     std::snprintf(line, sizeof line, "%-8s p50 %.3f ms  p95 %.3f ms  p99 %.3f ms  max %.3f ms\n", "wall", w.p50, w.p95,
                   w.p99, w.max);
