@@ -9,11 +9,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/math/vec.h"
+#include "engine/physics/physics_queries.h"
+#include "engine/physics/step_participant.h"
 #include "engine/scene/scene_system.h"
 
 namespace sky {
+
+class Rigidbody;
 
 namespace physics_detail {
 class World;
@@ -37,6 +43,15 @@ class PhysicsSystem : public SceneSystem {
   // overlaps see them (they otherwise see the placements of the last step).
   void SyncTransforms();
 
+  // Participants are called in the order they joined, every step, before the world steps.
+  void AddStepParticipant(PhysicsStepParticipant& p);
+  void RemoveStepParticipant(PhysicsStepParticipant& p);
+
+  // The nearest solid shape along the ray that is not part of `ignored` (a wheel's ray
+  // past its own car). Trigger volumes are never hit; otherwise as Physics::Raycast.
+  std::optional<RaycastHit> RaycastPastBody(const Rigidbody& ignored, Vec3 origin, Vec3 direction,
+                                            float maxDistance, LayerMask mask = layers::kDefaultRaycastLayers);
+
   void OnInput() override;
   void OnPhysicsStep(float step) override;
 
@@ -45,6 +60,7 @@ class PhysicsSystem : public SceneSystem {
  private:
   static PhysicsSystem* active_;
   std::unique_ptr<physics_detail::World> world_;
+  std::vector<PhysicsStepParticipant*> participants_;
 };
 
 }  // namespace sky

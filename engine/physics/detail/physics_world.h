@@ -8,6 +8,7 @@
 
 #include <bullet/btBulletDynamicsCommon.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -66,7 +67,9 @@ class World {
   // --- the frame ---
   // Interpolation bookkeeping at the start of a frame (`frameTime` of game time).
   void BeginFrame(float frameTime);
-  void Step(float dt);
+  // `beforeWorldStep` (may be empty) runs once the scene's moves are in the world, just
+  // before Bullet steps: what it casts sees this step's placements, what it adds acts now.
+  void Step(float dt, const std::function<void(float)>& beforeWorldStep = {});
   // Applies structural changes and, with `pollTransforms`, pushes transform moves (of the
   // resting scenery only one slice, unless `everything`).
   void Sync(bool pollTransforms, bool everything = false);
@@ -80,6 +83,9 @@ class World {
   // --- queries ---
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                     QueryTriggers triggers);
+  // The nearest solid shape that is not one of `ignored`'s (triggers never hit).
+  std::optional<RaycastHit> RaycastPastBody(const Rigidbody& ignored, Vec3 origin, Vec3 direction, float maxDistance,
+                                            LayerMask mask);
   void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                   std::vector<RaycastHit>& out);
   void OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out);

@@ -206,13 +206,14 @@ void World::PushStandalone() {
   }
 }
 
-void World::Step(float dt) {
+void World::Step(float dt, const std::function<void(float)>& beforeWorldStep) {
   if (!(dt > 0)) return;
   if (dt != fixedStep_) {
     fixedStep_ = dt;
     for (Rigidbody* b : bodies_) ApplyMassProperties(*b);  // drag depends on the step
   }
   Sync(true);
+  if (beforeWorldStep) beforeWorldStep(dt);
   world_->stepSimulation(dt, 0, dt);
   aabbsStale_ = true;
   const bool lastOfFrame = --stepsLeftInFrame_ <= 0;
