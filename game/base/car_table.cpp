@@ -11,6 +11,8 @@ CarSpec ReadCar(const data::Value& c) {
   car.hp = c["hp"].Number(1, 10000);
   car.bodySize = c["body_size"].Triple(0.5f, 20);
   car.colour = c["colour"].Rgb();
+  car.cabinShare = c["cabin_share"].NumberOr(0.3f, 0.95f, 0.55f);
+  if (c.has("roof")) car.roof = static_cast<CarRoofKind>(c["roof"].Choice({"plain", "taxi_sign", "police_bar"}));
   car.wheelRadius = c["wheel_radius"].Number(0.1, 1.5);
   car.wheelWeight = c["wheel_weight"].Number(1, 500);
   car.suspensionDistance = c["suspension_distance"].Number(0.02, 1);

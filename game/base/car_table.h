@@ -14,12 +14,16 @@
 
 namespace sky::game {
 
+enum class CarRoofKind { Plain, TaxiSign, PoliceBar };
+
 struct CarSpec {
   std::string name;                    // class name ("SmallCar"), the car objects' name stem
   float mass = 1200;                   // kg of the whole car
   float hp = 100;                      // hit points when new
   Vec3 bodySize{1.8f, 1.4f, 4.2f};     // m: width, height (ground to roof), length
   Colour colour{0.8f, 0.1f, 0.1f};     // paint
+  float cabinShare = 0.55f;            // share of the length the cabin takes
+  CarRoofKind roof = CarRoofKind::Plain;  // what the roof carries
   float wheelRadius = 0.34f;           // m
   float wheelWeight = 20;              // kg per wheel
   float suspensionDistance = 0.2f;     // m of travel

@@ -4,6 +4,7 @@
 // wings, label) come with the flying cars. Sits on the car's root. Main thread only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -21,6 +22,7 @@ class CarComponents : public Component {
     float Angle = 20;                          // degrees, not used by the camera
   };
 
+  std::string className;          // the car class (cars.json) it was built as
   Ref<GameObject> handleTrigger;  // the handle point, inside the "HandleTrigger" volume
   Ref<GameObject> door;           // the driver's door (turned about its hinge)
   Ref<GameObject> sitPoint;       // the driver's seat

@@ -4,6 +4,7 @@
 #include "engine/math/mathf.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
+#include "game/base/global_constant.h"
 #include "game/core/game_control.h"
 
 namespace sky::game {
@@ -12,6 +13,7 @@ void VehicleHorn::Start() { initialHornScale = transform().localScale(); }
 
 void VehicleHorn::Update() {
   if (GameControl::manager && GameControl::manager->controlMode != ControlMode::simple) return;
+  if (!GlobalConstant::isOnVehicle && !sounding()) return;  // H honks only from the driver's seat
   const PointerEventData none;
   if (Input::GetKeyDown(KeyCode::H)) OnPointerDown(none);
   if (Input::GetKeyUp(KeyCode::H)) OnPointerUp(none);
