@@ -1,10 +1,10 @@
 // The physics part of the frame, over a Bullet world (single precision). Each fixed step
 // (after the components' physics-step calls) it pushes teleports, kinematic moves and
-// moved static shapes into the world, steps it exactly once by the fixed step, writes
-// the dynamic bodies' placements back to their transforms, then delivers trigger and
-// contact events (enter once, stay every step while touching, exit once) to every
-// component of both shapes' objects and of their bodies' objects, disabled components
-// included. Shapes and bodies join the active system when they are enabled (a system
+// moved static shapes into the world, calls its step participants (the raycast wheels),
+// steps it exactly once by the fixed step, writes the dynamic bodies' placements back to
+// their transforms, then delivers trigger and contact events (enter once, stay every step
+// while touching, exit once) to every component of both shapes' objects and of their
+// bodies' objects, disabled components included. Shapes and bodies join the active system when they are enabled (a system
 // made later adopts the ones already running). Main thread only.
 #pragma once
 

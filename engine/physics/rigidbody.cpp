@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/physics/detail/body_state.h"
@@ -197,6 +198,12 @@ void Rigidbody::setFreezeRotation(bool freeze) {
 }
 
 void Rigidbody::setInterpolate(bool on) { interpolate_ = on; }
+
+Vec3 Rigidbody::inertiaTensor() const {
+  const btVector3 inv = state_->object->getInvInertiaDiagLocal();
+  auto invert = [](btScalar v) { return v > 0 ? 1.0f / v : std::numeric_limits<float>::infinity(); };
+  return {invert(inv.x()), invert(inv.y()), invert(inv.z())};
+}
 
 // ---------------------------------------------------------------- placement
 

@@ -84,6 +84,9 @@ class Rigidbody : public Component {
   void setCenterOfMass(Vec3 local);
   void ResetCenterOfMass();
   Vec3 worldCenterOfMass() const;
+  // Inertia about the centre of mass along the body's own axes, kg m^2 (the diagonal the
+  // world keeps); about a frozen axis it is infinite.
+  Vec3 inertiaTensor() const;
   RigidbodyConstraints constraints() const { return constraints_; }
   void setConstraints(RigidbodyConstraints c);
   bool freezeRotation() const { return HasAny(constraints_, RigidbodyConstraints::FreezeRotation); }

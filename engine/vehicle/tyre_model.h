@@ -23,11 +23,16 @@ struct TyreSetup {
 
 struct TyreContact {
   float normalLoad = 0;       // N, >= 0: the suspension force pressing the tyre down
-  float massShare = 0;        // kg, the part of the car this wheel carries (>= 0)
+  // kg, >= 0: the part of the car this wheel moves along its forward and sideways, as a
+  // push at the contact point feels it (the body's turn about its centre included).
+  float forwardMass = 0;
+  float sidewaysMass = 0;
   float forwardSpeed = 0;     // m/s, ground speed of the contact point along the wheel's forward
   float sidewaysSpeed = 0;    // m/s, along its sideways (right)
-  float forwardGravity = 0;   // m/s^2, gravity's part along the forward direction
-  float sidewaysGravity = 0;  // m/s^2, along the sideways direction
+  // m/s^2: the pull of gravity on the wheel's share of the car along the forward and
+  // sideways directions, divided by forwardMass and sidewaysMass (what friction must hold).
+  float forwardGravity = 0;
+  float sidewaysGravity = 0;
 };
 
 struct TyreResult {
@@ -38,6 +43,13 @@ struct TyreResult {
   float sidewaysSlip = 0;      // m/s, ground speed sideways
 };
 
+// Friction takes away at most this share of the car's slip over one step. Not all of it:
+// a wheel knows only its own share of the car, while the other wheels and the springs
+// act on the same body in the same step; taking all would overshoot and rock a parked car.
+inline constexpr float kSlipTakenPerStep = 0.6f;
+// Rolling resistance: a torque of this times load x radius against the spin, so a car
+// left rolling slows down (by this times g) and one left standing stays put.
+inline constexpr float kRollingResistance = 0.015f;
 // Below this contact speed (m/s) the grip blends towards static friction.
 inline constexpr float kStaticSpeed = 0.5f;
 // A wheel pushes at most this many times its load, whatever its curves say.

@@ -27,6 +27,18 @@ Vec3 InPlane(Vec3 dir, Vec3 normal, Vec3 fallback) {
   return d.sqrMagnitude() > 1e-8f ? d.normalized() : fallback;
 }
 
+// The mass a push along `dir` at `point` meets: the body's, less what its turn gives way.
+float EffectiveMass(const Rigidbody& body, Vec3 point, Vec3 dir) {
+  const Quat rotation = body.rotation();
+  const Vec3 arm = Cross(point - body.worldCenterOfMass(), dir);
+  const Vec3 localArm = rotation.inverse() * arm;
+  const Vec3 inertia = body.inertiaTensor();
+  const float turn = localArm.x * localArm.x / inertia.x + localArm.y * localArm.y / inertia.y +
+                     localArm.z * localArm.z / inertia.z;
+  const float give = 1.0f / body.mass() + (std::isfinite(turn) ? turn : 0.0f);
+  return 1.0f / give;
+}
+
 }  // namespace
 
 float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / (2.0f * std::numbers::pi_v<float>); }
@@ -111,14 +123,20 @@ void WheelCollider::BeforeWorldStep(float step) {
     return;
   }
 
-  // Suspension: compression from full travel, its rate from the body's motion at the
-  // contact against the ground's (a moving platform carries the car).
+  // Suspension: compression from full travel; its rate is how fast the mount closes on
+  // the ground along the ray: its speed into the ground (a moving platform's taken off)
+  // over the ray's slant to the ground. Not the speed along the body's up axis, which a
+  // tilted car driving fast would read as compression.
   const Vec3 point = ground->point;
   const Vec3 normal = ground->normal;
   Vec3 velocity = body->GetPointVelocity(point);
-  if (ground->rigidbody) velocity = velocity - ground->rigidbody->GetPointVelocity(point);
+  Vec3 mountVelocity = body->GetPointVelocity(mount);
+  if (ground->rigidbody) {
+    velocity = velocity - ground->rigidbody->GetPointVelocity(point);
+    mountVelocity = mountVelocity - ground->rigidbody->GetPointVelocity(point);
+  }
   const float compression = std::clamp(length - ground->distance, 0.0f, length);
-  const float compressionRate = -Dot(velocity, up);
+  const float compressionRate = -Dot(mountVelocity, normal) / std::max(Dot(up, normal), 0.1f);
   const float load =
       std::max(0.0f, spring * (compression - travel * target) + damper * compressionRate);
 
@@ -138,12 +156,18 @@ void WheelCollider::BeforeWorldStep(float step) {
   setup.sideways = sidewaysFriction;
   TyreContact contact;
   contact.normalLoad = load;
-  // The share of the car this wheel holds up: its load against gravity into the ground.
-  contact.massShare = std::min(body->mass(), load / std::max(normalGravity, 1.0f));
+  // The share of the car this wheel holds up (its load against gravity into the ground),
+  // of the mass a push at the contact meets along each direction.
+  const float share = std::clamp(load / std::max(normalGravity, 1.0f) / body->mass(), 0.0f, 1.0f);
+  contact.forwardMass = share * EffectiveMass(*body, point, forward);
+  contact.sidewaysMass = share * EffectiveMass(*body, point, sideways);
   contact.forwardSpeed = Dot(velocity, forward);
   contact.sidewaysSpeed = Dot(velocity, sideways);
-  contact.forwardGravity = Dot(gravity, forward);
-  contact.sidewaysGravity = Dot(gravity, sideways);
+  // Gravity pulls the whole share at its centre of mass, which is more than the contact's
+  // mass feels: what the wheel must hold is the share's weight along the ground.
+  const float shareMass = share * body->mass();
+  contact.forwardGravity = contact.forwardMass > 0 ? Dot(gravity, forward) * shareMass / contact.forwardMass : 0.0f;
+  contact.sidewaysGravity = contact.sidewaysMass > 0 ? Dot(gravity, sideways) * shareMass / contact.sidewaysMass : 0.0f;
   const TyreResult tyre = StepTyre(setup, contact, angularVelocity_, step);
 
   const Vec3 force = normal * load + forward * tyre.forwardForce + sideways * tyre.sidewaysForce;

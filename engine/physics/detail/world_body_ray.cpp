@@ -1,6 +1,8 @@
 // A ray past one body: the nearest solid shape that is not the body's own (a wheel looks
 // for the ground under its car, whose own box would otherwise be the first thing it hits).
-// The body's shapes are left out in the broad phase, so they cost nothing.
+// The body's shapes are left out in the broad phase, so they cost nothing. Boxes are hit
+// exactly: Bullet's ray against a convex shape is off by millimetres or more on a large
+// box far from its centre (a long road slab), which a stiff suspension turns into a shake.
 #include <bullet/BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -40,6 +42,7 @@ struct PastBodyCollector : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     collider = c;
+    child = a->compound ? part : -1;
     triangle = a->compound ? -1 : part;
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -49,9 +52,44 @@ struct PastBodyCollector : btCollisionWorld::RayResultCallback {
   const Rigidbody* ignored;
   LayerMask mask;
   Collider* collider = nullptr;
+  int child = -1;  // the compound's child shape hit, or -1
   int triangle = -1;
   btVector3 normal{0, 1, 0};
 };
+
+// The exact entry of the ray from `from` to `to` into a box placed at `place`: true with the
+// fraction of the way and the world normal of the face it enters by.
+bool EnterBox(const btBoxShape& box, const btTransform& place, const btVector3& from, const btVector3& to,
+              btScalar& fraction, btVector3& normal) {
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btTransform inverse = place.inverse();
+  const btVector3 a = inverse * from;
+  const btVector3 d = inverse * to - a;
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  btScalar side = 0;  // the entry face: -1 the lower, +1 the upper
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      side = d[i] > 0 ? -1 : 1;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // the ray starts inside
+  btVector3 local(0, 0, 0);
+  local[axis] = side;
+  fraction = enter;
+  normal = place.getBasis() * local;
+  return true;
+}
 
 }  // namespace
 
@@ -65,6 +103,25 @@ std::optional<RaycastHit> World::RaycastPastBody(const Rigidbody& ignored, Vec3 
   PastBodyCollector cb(ignored, mask);
   world_->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
   if (!cb.collider) return std::nullopt;
+  const btCollisionObject* object = cb.m_collisionObject;
+  const btCollisionShape* shape = object->getCollisionShape();
+  btTransform place = object->getWorldTransform();
+  if (cb.child >= 0 && shape->isCompound()) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (cb.child < compound->getNumChildShapes()) {
+      place = place * compound->getChildTransform(cb.child);
+      shape = compound->getChildShape(cb.child);
+    }
+  }
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    btScalar fraction;
+    btVector3 normal;
+    if (EnterBox(*static_cast<const btBoxShape*>(shape), place, ToBt(origin), ToBt(origin + direction * maxDistance),
+                 fraction, normal)) {
+      cb.m_closestHitFraction = fraction;
+      cb.normal = normal;
+    }
+  }
   RaycastHit hit;
   hit.collider = cb.collider;
   hit.rigidbody = cb.collider->state().owner;
