@@ -215,6 +215,8 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   setting.shiftUpRPM = spec.shiftUpRPM;
   setting.idleRPM = spec.idleRPM;
   setting.stiffness = spec.stiffness;
+  setting.forwardGrip = spec.forwardGrip;
+  setting.sidewaysGrip = spec.sidewaysGrip;
   setting.automaticGear = spec.automaticGear;
   setting.gears = spec.gears;
   setting.LimitForwardSpeed = spec.limitForwardSpeed;

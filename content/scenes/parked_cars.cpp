@@ -26,8 +26,9 @@ float WidthOf(const game::CarTable& cars, const std::string& name) {
   return spec ? spec->bodySize.x : 1.8f;
 }
 
-// Car 0: at the kerb of the north-south street nearest the first start, a little north of
-// it, facing south, so its left (driver's) side is at the pavement.
+// Car 0: at the far kerb of the north-south street nearest the first start, a little
+// north of it, its left (driver's) side at the pavement, so it faces up the street: on the
+// avenue that is its long straight run north through the city.
 bool KerbsideCar(const city::CityPlan& plan, const game::CarTable& cars, ParkedCarSpot& spot) {
   if (plan.missions.empty()) return false;
   const city::GridSpec& grid = plan.layout.grid;
@@ -35,12 +36,12 @@ bool KerbsideCar(const city::CityPlan& plan, const game::CarTable& cars, ParkedC
   const float column = std::round((start.x - grid.origin.x) / grid.pitch());
   const float street = grid.streetX(static_cast<int>(column));
   const float side = start.x >= street ? 1.0f : -1.0f;  // the start's side of the street
-  const float kerb = street + side * grid.carriageway * 0.5f;
+  const float kerb = street - side * grid.carriageway * 0.5f;
   spot.name = "ParkedCar0";
   spot.carClass = "SmallCar";
-  const float x = kerb - side * (kKerbGap + WidthOf(cars, spot.carClass) * 0.5f);
+  const float x = kerb + side * (kKerbGap + WidthOf(cars, spot.carClass) * 0.5f);
   spot.ground = {x, plan.groundY(), start.z + kAheadOfStart};
-  spot.yaw = side > 0 ? 180.0f : 0.0f;
+  spot.yaw = side > 0 ? 0.0f : 180.0f;
   return true;
 }
 

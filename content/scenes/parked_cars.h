@@ -1,6 +1,6 @@
 // Where the city's parked cars stand and which class each is: car 0, the one a fresh
-// player owns, at the kerb of the avenue beside the first mission's start (its driver's
-// door to the pavement, the long avenue ahead); one on each car stand of the showroom;
+// player owns, at the far kerb of the avenue by the first mission's start (its driver's
+// door to the pavement, the long avenue north ahead); one on each car stand of the showroom;
 // a few in the car park. Each car is an object named "ParkedCar<k>", switched off.
 // Main thread only.
 #pragma once

@@ -33,6 +33,8 @@ CarSpec ReadCar(const data::Value& c) {
   if (car.shiftUpRPM <= car.idleRPM) c["shift_up_rpm"].Fail("must lie above idle_rpm");
   if (car.shiftDownRPM >= car.shiftUpRPM) c["shift_down_rpm"].Fail("must lie below shift_up_rpm");
   car.stiffness = c["stiffness"].Number(0.01, 100);
+  car.forwardGrip = c["forward_grip"].Number(11, 50000);
+  car.sidewaysGrip = c["sideways_grip"].Number(11, 50000);
   car.automaticGear = c["automatic_gear"].FlagOr(true);
   car.gears.clear();
   const std::vector<data::Value> gears = c["gears"].List(2, 12);

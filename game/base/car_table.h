@@ -41,6 +41,8 @@ struct CarSpec {
   float shiftUpRPM = 1600;
   float shiftDownRPM = 800;
   float stiffness = 1;                 // grip factor of the tyres
+  float forwardGrip = 4000;            // N, a tyre's peak grip along its roll
+  float sidewaysGrip = 4000;           // N, its peak grip sideways at display speed 50
   bool automaticGear = true;
   std::vector<float> gears{-3.0f, 3.2f, 2.2f, 1.6f, 1.2f, 1.0f};  // ratios; [0] is reverse (< 0)
   float limitForwardSpeed = 120;       // display speed (m/s x 2.7) the engine stops pushing at

@@ -32,6 +32,8 @@ void VehicleControl::SetUpWheel(WheelComponent& w) {
   physics->suspensionSpring.damper = carSetting.dampers;
   physics->radius = s.Radius;
   physics->mass = s.Weight;
+  physics->forwardFriction.extremumValue = carSetting.forwardGrip;
+  physics->sidewaysFriction.extremumValue = carSetting.sidewaysGrip;
   physics->forwardFriction.asymptoteValue = kForwardAsymptote;
   physics->forwardFriction.extremumSlip = kForwardExtremumSlip;
   physics->forwardFriction.asymptoteSlip = kForwardAsymptoteSlip;

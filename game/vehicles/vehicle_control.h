@@ -90,6 +90,10 @@ class VehicleControl : public Component {
     float shiftUpRPM = 1600;
     float idleRPM = 500;
     float stiffness = 1;                // tyre grip factor
+    // The tyres' peak grip the wheels are made with (N): forward, and sideways at display
+    // speed 50 (the sideways peak follows the speed from there).
+    float forwardGrip = 4000;
+    float sidewaysGrip = 4000;
     bool automaticGear = true;
     std::vector<float> gears{-3.0f, 3.2f, 2.2f, 1.6f, 1.2f, 1.0f};  // [0] reverse (< 0)
     float LimitBackwardSpeed = 30;      // display speed
