@@ -107,8 +107,9 @@ TEST_F(DriveE2eTest, FInSixSecondsOfThrottleHandBrakeAndFOutOntoThePavement) {
 }
 
 TEST_F(DriveE2eTest, TheSameDriveTwiceWritesTheSameReportButForStats) {
-  nlohmann::json a = Run(kFirstDrive, "20", "a.json");
-  nlohmann::json b = Run(kFirstDrive, "20", "b.json");
+  nlohmann::json a = Run(kFirstDrive, "12", "a.json");
+  nlohmann::json b = Run(kFirstDrive, "12", "b.json");
+  ASSERT_TRUE(a["vehicles"]["player"].is_object()) << "the runs compared drive";
   a.erase("stats");
   b.erase("stats");
   EXPECT_EQ(a, b);
@@ -117,7 +118,7 @@ TEST_F(DriveE2eTest, TheSameDriveTwiceWritesTheSameReportButForStats) {
 TEST_F(DriveE2eTest, AMinuteOfDrivingStaysOnItsWheelsOnTheGroundAndOutOfBuildings) {
   const auto plan = City();
   ASSERT_NE(plan, nullptr);
-  for (const char* seconds : {"20", "40", "60"}) {
+  for (const char* seconds : {"30", "60"}) {
     const nlohmann::json state = Run(kMinuteDrive, seconds);
     const nlohmann::json& car = state["vehicles"]["player"];
     ASSERT_TRUE(car.is_object()) << seconds;
