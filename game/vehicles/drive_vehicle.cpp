@@ -199,16 +199,9 @@ void DriveVehicle::GetinCar() {
   GameObject* handle = handleTrigger.get();
   GameObject* seat = sitPoint.get();
   if (!handle || !seat) {
-    // The car went away under the player (destroyed): back on foot where the player is.
+    // The car went away under the player: back on foot where the player is.
     log::Warning("DriveVehicle: the car being entered is gone; back on foot");
-    transform().SetParent(nullptr);
-    ComponentsStatus(true);
-    CarCameraOn(false);
-    gettingOnCar = false;
-    playerCarStatus = PlayerCarStatus::Idle;
-    GlobalConstant::isOnVehicle = false;
-    GlobalConstant::inCar = false;
-    if (animator) animator->SetBool("DriveCar", false);
+    BackOnFoot(nullptr);
     return;
   }
   const float t = StateTime();
@@ -304,22 +297,40 @@ void DriveVehicle::GetinCar() {
       }
       if (t > 0.5f) {
         if (GameObject* d = door.get()) d->transform().setLocalRotation(Quat::identity());
-        gettingOnCar = false;
-        transform().SetParent(nullptr);
-        transform().SetPositionAndRotation(handle->transform().position(), transform().rotation());
-        if (m_AIVehicle) m_AIVehicle->vehicleStatus = VehicleStatus::EmptyOn;
-        ComponentsStatus(true);
         PlayDoorSound(false);
-        const float yaw = transform().eulerAngles().y;
-        transform().setEulerAngles({0, yaw, 0});
-        playerCarStatus = PlayerCarStatus::Idle;
-        GlobalConstant::isOnVehicle = false;
-        GlobalConstant::inCar = false;
-        if (animator) animator->SetBool("DriveCar", false);
-        if (userControl) userControl->GunShow();
+        BackOnFoot(handle);
       }
       break;
   }
+}
+
+void DriveVehicle::EjectFromCar() {
+  if (!gettingOnCar) return;
+  if (m_AIVehicle && m_AIVehicle->vehicleStatus == VehicleStatus::Player)
+    m_AIVehicle->vehicleStatus = VehicleStatus::EmptyOn;
+  GameControl::driving = false;
+  BackOnFoot(handleTrigger.get());
+}
+
+void DriveVehicle::BackOnFoot(const GameObject* at) {
+  gettingOnCar = false;
+  transform().SetParent(nullptr);
+  if (at) transform().SetPositionAndRotation(at->transform().position(), transform().rotation());
+  if (m_AIVehicle && m_AIVehicle->vehicleStatus == VehicleStatus::Player)
+    m_AIVehicle->vehicleStatus = VehicleStatus::EmptyOn;
+  ComponentsStatus(true);
+  CarCameraOn(false);
+  const float yaw = transform().eulerAngles().y;
+  transform().setEulerAngles({0, yaw, 0});
+  playerCarStatus = PlayerCarStatus::Idle;
+  GlobalConstant::isOnVehicle = false;
+  GlobalConstant::inCar = false;
+  HeadLook(gameObject(), true);
+  if (Animator* animator = m_Animation.get()) {
+    animator->SetBool("DriveCar", false);
+    animator->SetFloat("CarStatus", 0);
+  }
+  if (userControl) userControl->GunShow();
 }
 
 void DriveVehicle::SwitchCarControl() { log::Debug("DriveVehicle: switch to car control"); }

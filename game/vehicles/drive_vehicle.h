@@ -77,6 +77,11 @@ class DriveVehicle : public Component {
   // Flight control for the current flying car.
   void SwitchHeliControl();
 
+  // Puts the player out of the car at once, on foot at the handle point with the orbit
+  // camera back and the car left empty: what a car about to be destroyed (its explosion)
+  // calls first, so the player is not destroyed with it. Nothing while no car machine runs.
+  void EjectFromCar();
+
   // True while any machine runs or the player rides: handle volumes are not taken then.
   bool busy() const;
 
@@ -91,6 +96,8 @@ class DriveVehicle : public Component {
   void SwingDoor(GameObject* which, float yaw, float rate);
   void CarCameraOn(bool on);
   void TakeCar(GameObject& root);
+  // The car machine's end: on foot at `at`, everything of the ride undone.
+  void BackOnFoot(const GameObject* at);
 
   Ref<PlayerCamera> playerCamera;    // the orbit camera, switched off while driving
   Ref<VehicleCamera> vehicleCamera;  // the car camera

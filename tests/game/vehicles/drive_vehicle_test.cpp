@@ -94,5 +94,27 @@ TEST_F(DriveVehicleTest, FInSitsThePlayerThroughEveryStateAndFOutPutsThemDownAtT
   EXPECT_NEAR(parts.door->transform().localRotation().eulerAngles().y, 0, 0.5f) << "the door is shut";
 }
 
+TEST_F(DriveVehicleTest, EjectedBeforeItsCarIsDestroyedThePlayerLivesOnFoot) {
+  Road();
+  VehicleControl& car = Car("SmallCar", VehicleStatus::EmptyOff);
+  const Vec3 handle = car.gameObject().GetComponent<CarComponents>()->handleTrigger->transform().position();
+  DriveVehicle& drive = Player(handle + Vec3{-0.6f, 0, 0});
+  Step(10);
+  TapF();
+  RunUntil(drive, PlayerCarStatus::Sit, 10);
+  ASSERT_EQ(drive.playerCarStatus, PlayerCarStatus::Sit);
+  const Ref<GameObject> player = &drive.gameObject();
+  drive.EjectFromCar();
+  scene->Destroy(car.gameObject());
+  Step(2);
+  ASSERT_TRUE(player) << "the player was not destroyed with the car";
+  EXPECT_EQ(player->transform().parent(), nullptr);
+  const Vec3 at = player->transform().position();
+  EXPECT_LT(Distance(Vec3{at.x, 0, at.z}, Vec3{handle.x, 0, handle.z}), 0.01f) << "put down at the handle";
+  EXPECT_NEAR(at.y, handle.y, 0.1f);
+  EXPECT_FALSE(GlobalConstant::isOnVehicle);
+  EXPECT_FALSE(player->GetComponent<Rigidbody>()->isKinematic());
+}
+
 }  // namespace
 }  // namespace sky::game::test
