@@ -272,6 +272,13 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
   o.activate();
 }
 
+void Rigidbody::AddRestingForceAtPosition(Vec3 f, Vec3 worldPoint) {
+  if (!Finite(f) || !Finite(worldPoint) || IsZero(f) || isKinematic_) return;
+  btRigidBody& o = *state_->object;
+  if (!o.isActive()) return;
+  o.applyForce(ToBt(f), ToBt(worldPoint) - o.getWorldTransform().getOrigin());
+}
+
 void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
   if (!std::isfinite(force) || !Finite(centre) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) return;
   const Vec3 com = worldCenterOfMass();

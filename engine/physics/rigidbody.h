@@ -111,6 +111,10 @@ class Rigidbody : public Component {
   void AddRelativeTorque(Vec3 localTorque, ForceMode mode = ForceMode::Force);
   // A force at a world point: pushes and turns the body.
   void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
+  // A force at a world point that leaves the body's sleep alone (newtons, over the next
+  // step): a force that only holds a body where it rests (a wheel's suspension) should not
+  // keep it awake forever. A sleeping body is not pushed.
+  void AddRestingForceAtPosition(Vec3 force, Vec3 worldPoint);
   // A push away from `centre`: full `force` at the centre, falling off linearly to nothing
   // at `radius` from it (radius 0: full force at any distance), measured to the body's
   // centre of mass. The direction is taken from a centre lowered by `upwardsModifier`

@@ -95,6 +95,19 @@ void WheelCollider::BeforeWorldStep(float step) {
     grounded_ = false;
     return;
   }
+  // A car at rest is let fall asleep (its wheels only hold it up, see below); it sleeps
+  // on, wheels and all, until something wakes it or the driver's settings change.
+  const bool settingsChanged = motorTorque != lastMotor_ || brakeTorque != lastBrake_ || steerAngle != lastSteer_;
+  lastMotor_ = motorTorque;
+  lastBrake_ = brakeTorque;
+  lastSteer_ = steerAngle;
+  if (body->IsSleeping()) {
+    if (!settingsChanged) {
+      angularVelocity_ = 0;
+      return;
+    }
+    body->WakeUp();
+  }
   const float r = InRange(radius, kMinRadius, kMaxLength, 0.5f);
   const float travel = InRange(suspensionDistance, 0, kMaxLength, 0);
   const float target = InRange(suspensionSpring.targetPosition, 0, 1, 0.5f);
@@ -171,7 +184,11 @@ void WheelCollider::BeforeWorldStep(float step) {
   const TyreResult tyre = StepTyre(setup, contact, angularVelocity_, step);
 
   const Vec3 force = normal * load + forward * tyre.forwardForce + sideways * tyre.sidewaysForce;
-  if (Finite(force)) body->AddForceAtPosition(force, point);
+  // Driven, the wheel keeps its car awake; otherwise the car may fall asleep at rest.
+  if (motorTorque != 0)
+    body->AddForceAtPosition(force, point);
+  else
+    body->AddRestingForceAtPosition(force, point);
 
   angularVelocity_ = tyre.angularVelocity;
   spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * step * (180.0f / std::numbers::pi_v<float>), 360.0f);

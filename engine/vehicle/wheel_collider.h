@@ -54,6 +54,8 @@ class WheelCollider : public Component, public PhysicsStepParticipant {
   void FindBody();
   void Hang(float step, Vec3 localMount, float travel);
 
+  // The settings of the last step: a change wakes a sleeping car.
+  float lastMotor_ = 0, lastBrake_ = 0, lastSteer_ = 0;
   Ref<Rigidbody> body_;
   const Transform* parentSeen_ = nullptr;  // the parent the body was looked up under
   bool grounded_ = false;

@@ -27,7 +27,8 @@ struct WheelFrictionCurve {
   bool IsCoefficient() const;
 };
 
-// Unity-like starting points for the two directions.
+// Starting points for the two directions: a grippy road tyre, sliding at half its grip
+// forward and three quarters sideways.
 WheelFrictionCurve DefaultForwardFriction();
 WheelFrictionCurve DefaultSidewaysFriction();
 

@@ -1,5 +1,6 @@
 // Step participants (called inside each step, before the world steps, with forces they
-// add acting in that step) and the ray past one body that the wheels cast.
+// add acting in that step), and what the wheels use of bodies: the ray past one body and
+// the force that holds a body up without keeping it awake.
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace sky::test {
@@ -75,6 +76,22 @@ TEST_F(PhysicsTest, RayPastABodySkipsItsShapesAndTriggers) {
   // Too short, or pointing nowhere: nothing.
   EXPECT_FALSE(physics->RaycastPastBody(body, {0.3f, 1, 0.7f}, Vec3::down(), 0.5f));
   EXPECT_FALSE(physics->RaycastPastBody(body, {0.3f, 1, 0.7f}, Vec3::zero(), 5));
+}
+
+TEST_F(PhysicsTest, RestingForceHoldsABodyUpAndLetsItSleep) {
+  // Held against gravity by a resting force every step, a still ball falls asleep in the
+  // air (an ordinary force would keep it awake); asleep, the force neither wakes nor moves it.
+  Rigidbody& ball = Ball("ball", {0, 5, 0});
+  for (int i = 0; i < 150; ++i) {
+    ball.AddRestingForceAtPosition(Vec3{0, 9.81f, 0} * ball.mass(), ball.worldCenterOfMass());
+    Step();
+  }
+  EXPECT_TRUE(ball.IsSleeping());
+  EXPECT_NEAR(ball.position().y, 5, 1e-3f);
+  ball.AddRestingForceAtPosition({100, 0, 0}, ball.worldCenterOfMass());
+  Step();
+  EXPECT_TRUE(ball.IsSleeping());
+  EXPECT_NEAR(ball.position().x, 0, 1e-6f);
 }
 
 }  // namespace

@@ -46,6 +46,16 @@ TEST_F(CarTest, StandsStillOnFlatGroundWithoutJitterOrCreep) {
   EXPECT_LT(Distance(car.body->position(), start), 0.001f);
   EXPECT_LT(fastest, 0.002f);
   car.Each([](WheelCollider& w) { EXPECT_NEAR(w.rpm(), 0, 0.1f); });
+  // Standing still, it has fallen asleep on its wheels, which still report the ground.
+  EXPECT_TRUE(car.body->IsSleeping());
+  EXPECT_TRUE(car.wheels[0]->isGrounded());
+  StepSeconds(1.0f);
+  EXPECT_TRUE(car.body->IsSleeping());
+  // A driver's torque wakes it and it drives off.
+  car.Each([](WheelCollider& w) { w.motorTorque = 200; });
+  StepSeconds(1.0f);
+  EXPECT_FALSE(car.body->IsSleeping());
+  EXPECT_GT(car.body->velocity().z, 1.0f);
 }
 
 TEST_F(CarTest, ConstantTorqueReachesThePredictedSpeed) {
