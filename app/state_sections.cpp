@@ -6,7 +6,8 @@ const std::vector<StateSection>& StateSections() {
   // A new feature adds its line here (anywhere before "log").
   static const std::vector<StateSection> sections = {
       {"scene", WriteSceneState},   {"game data", WriteGameDataState}, {"player", WritePlayerState},
-      {"camera", WriteCameraState}, {"city", WriteCityState},          {"ui", WriteUiState}, {"projectiles", WriteProjectilesState},
+      {"camera", WriteCameraState}, {"city", WriteCityState},          {"ui", WriteUiState},
+      {"projectiles", WriteProjectilesState}, {"vehicles", WriteVehiclesState},
       {"log", WriteLogState},       {"stats", WriteStatsState},
   };
   return sections;

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "content/city/city_layers.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/combat_hud.h"
 #include "content/scenes/combat_props.h"
+#include "content/scenes/car_controls.h"
+#include "content/scenes/game_sounds.h"
+#include "content/sounds/sound_bank.h"
 #include "content/scenes/gameplay_dressing.h"
+#include "content/scenes/parked_cars.h"
 #include "content/scenes/player_placeholders.h"
 #include "content/scenes/sound_board.h"
 #include "engine/audio/audio_source.h"
@@ -21,6 +26,7 @@
 #include "game/core/control_mode.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
+#include "game/vehicles/vehicle_horn.h"
 #include "game/screens/game_ui.h"
 #include "game/world/ai_contoller.h"
 
@@ -75,6 +81,10 @@ void BuildGameplay(Scene& scene) {
   GameObject& changeVehicelControl = MakeHidden(scene, "changeVehicelControl", &canvas.transform());
   GameObject& heliControlTutorial = MakeHidden(scene, "heliControlTutorial", &canvas.transform());
   GameObject& timerPannel = MakeHidden(scene, "TimerPannel", &canvas.transform());
+  GameObject& hornButton = scene.CreateObject("HornButton", &canvas.transform());
+  auto& hornSound = hornButton.AddComponent<AudioSource>();
+  hornSound.setClip(GameSounds().Get("horn"));
+  hornButton.AddComponent<game::VehicleHorn>().hornSound = &hornSound;
 
   GameObject& aiControl = MakeHidden(scene, "AIControl");
   auto& aiManager = aiControl.AddComponent<game::AIContoller>();
@@ -100,6 +110,18 @@ void BuildGameplay(Scene& scene) {
     vehicleCamera.cameraSwitchView.push_back(&placement);
   }
   aiManager.vehicleCamera = &vehicleCamera;
+  // The car camera draws through its own lens while the player drives (the get-in machine
+  // shows it and hides the orbit camera's).
+  vehicleCamera.lineOfSightMask = city::kLineOfSightMask;
+  vehicleCamera.rotationDamping = 3.0f;
+  vehicleCamera.heightDamping = 2.0f;
+  vehicleCameraObject.setTag("MainCamera");
+  auto& carLens = vehicleCameraObject.AddComponent<Camera>();
+  carLens.fieldOfView = 60.0f;
+  carLens.farClip = 1500.0f;
+  vehicleCameraObject.AddComponent<AudioListener>();
+  vehicleCameraObject.SetActive(false);
+  BuildParkedCars(scene, city);
 
   auto& controller = controllerObject.AddComponent<game::GameController>();
   controller.Players = RegisterPlayerPlaceholders();
@@ -131,6 +153,7 @@ void BuildGameplay(Scene& scene) {
   control.heliOut = &heliOut;
   control.changeVehicelControl = &changeVehicelControl;
   control.heliControlTutorial = &heliControlTutorial;
+  BuildCarControls(scene, getInVehicle, control);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "game/player/weapon_controller.h"
 #include "game/player/weapon_launcher.h"
 #include "game/player/third_person_user_control.h"
+#include "game/vehicles/drive_vehicle.h"
 
 namespace sky::content {
 
@@ -162,6 +163,8 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
   auto& health = root.AddComponent<game::HealthController>();
   health.bloodparticle = fx.blood;
   root.AddComponent<game::GunHanddle>();
+  auto& drive = root.AddComponent<game::DriveVehicle>();
+  drive.characterComponents = {&body, &capsule, nullptr, root.GetComponent<ThirdPersonCharacter>(), &control};
 
   using B = HumanBone;
   AddStrikeVolume(scene, "LeftFist", rig.bone(B::LeftLowerArm), kHandOffset);
