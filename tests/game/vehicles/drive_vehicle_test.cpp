@@ -2,10 +2,6 @@
 // the game spawns it): F walks the player in through every state to the seat, hands the
 // car the controls, ignores other handles while riding, and F again puts the player back
 // on foot at the handle point with the car left switched on.
-#include "engine/render/camera.h"
-#include "game/base/finder_pool.h"
-#include "game/base/object_pool_manager.h"
-#include "game/base/weapon_system_manager.h"
 #include "game/vehicles/drive_vehicle.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +10,11 @@
 
 #include "content/scenes/player_placeholders.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/render/camera.h"
 #include "engine/scene/template.h"
+#include "game/base/finder_pool.h"
+#include "game/base/object_pool_manager.h"
+#include "game/base/weapon_system_manager.h"
 #include "game/vehicles/car_components.h"
 #include "tests/game/vehicles/vehicle_fixture.h"
 
