@@ -2,6 +2,7 @@
 
 #include "content/city/city_info.h"
 #include "content/city/city_plan.h"
+#include "content/scenes/parked_cars.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_controller.h"
 
@@ -36,9 +37,12 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
     return false;
   }
   const CityPlan& plan = *city->plan;
+  // A parked car's name stands the player beside its driver's door, facing it.
+  if (content::ParkedCarHandle(plan, name, spot.position, spot.yaw)) return true;
   const PlacePoint* point = plan.FindPlace(name);
   if (!point) {
-    error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) + ")";
+    error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) +
+            ", and the parked cars ParkedCar0..)";
     return false;
   }
   if (InsideSolidBuilding(plan, point->position))

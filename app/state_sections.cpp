@@ -7,6 +7,7 @@ const std::vector<StateSection>& StateSections() {
   static const std::vector<StateSection> sections = {
       {"scene", WriteSceneState},   {"game data", WriteGameDataState}, {"player", WritePlayerState},
       {"camera", WriteCameraState}, {"city", WriteCityState},          {"ui", WriteUiState},
+      {"vehicles", WriteVehiclesState},
       {"log", WriteLogState},       {"stats", WriteStatsState},
   };
   return sections;

@@ -42,6 +42,7 @@ void WritePlayerState(nlohmann::json& state, const StateSources& from);    // pl
 void WriteCameraState(nlohmann::json& state, const StateSources& from);    // camera
 void WriteCityState(nlohmann::json& state, const StateSources& from);      // city
 void WriteUiState(nlohmann::json& state, const StateSources& from);        // ui
+void WriteVehiclesState(nlohmann::json& state, const StateSources& from);  // vehicles
 void WriteLogState(nlohmann::json& state, const StateSources& from);       // log
 void WriteStatsState(nlohmann::json& state, const StateSources& from);     // stats
 

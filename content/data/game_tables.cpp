@@ -14,4 +14,9 @@ game::CharacterTable LoadCharacterTable() {
                                                game::ReadCharacterTable, game::MinimalCharacterTable);
 }
 
+game::CarTable LoadCarTable() {
+  return data::LoadTable<game::CarTable>("cars.json", BuiltInDataText("cars.json"), game::ReadCarTable,
+                                         game::MinimalCarTable);
+}
+
 }  // namespace sky::content

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "content/city/city_layers.h"
 #include "content/city/city_plan.h"
+#include "content/scenes/game_sounds.h"
+#include "content/sounds/sound_bank.h"
 #include "content/scenes/gameplay_dressing.h"
+#include "content/scenes/parked_cars.h"
 #include "content/scenes/player_placeholders.h"
 #include "content/scenes/sound_board.h"
 #include "engine/audio/audio_source.h"
@@ -18,6 +22,7 @@
 #include "game/core/control_mode.h"
 #include "game/core/game_control.h"
 #include "game/core/game_controller.h"
+#include "game/vehicles/vehicle_horn.h"
 #include "game/screens/game_ui.h"
 #include "game/world/ai_contoller.h"
 
@@ -71,6 +76,10 @@ void BuildGameplay(Scene& scene) {
   GameObject& changeVehicelControl = MakeHidden(scene, "changeVehicelControl", &canvas.transform());
   GameObject& heliControlTutorial = MakeHidden(scene, "heliControlTutorial", &canvas.transform());
   GameObject& timerPannel = MakeHidden(scene, "TimerPannel", &canvas.transform());
+  GameObject& hornButton = scene.CreateObject("HornButton", &canvas.transform());
+  auto& hornSound = hornButton.AddComponent<AudioSource>();
+  hornSound.setClip(GameSounds().Get("horn"));
+  hornButton.AddComponent<game::VehicleHorn>().hornSound = &hornSound;
 
   GameObject& aiControl = MakeHidden(scene, "AIControl");
   auto& aiManager = aiControl.AddComponent<game::AIContoller>();
@@ -96,6 +105,18 @@ void BuildGameplay(Scene& scene) {
     vehicleCamera.cameraSwitchView.push_back(&placement);
   }
   aiManager.vehicleCamera = &vehicleCamera;
+  // The car camera draws through its own lens while the player drives (the get-in machine
+  // shows it and hides the orbit camera's).
+  vehicleCamera.lineOfSightMask = city::kLineOfSightMask;
+  vehicleCamera.rotationDamping = 3.0f;
+  vehicleCamera.heightDamping = 2.0f;
+  vehicleCameraObject.setTag("MainCamera");
+  auto& carLens = vehicleCameraObject.AddComponent<Camera>();
+  carLens.fieldOfView = 60.0f;
+  carLens.farClip = 1500.0f;
+  vehicleCameraObject.AddComponent<AudioListener>();
+  vehicleCameraObject.SetActive(false);
+  BuildParkedCars(scene, city);
 
   auto& controller = controllerObject.AddComponent<game::GameController>();
   controller.Players = RegisterPlayerPlaceholders();

@@ -27,6 +27,7 @@
 #include "game/player/fight_controller.h"
 #include "game/player/gun_shop_point_watcher.h"
 #include "game/player/third_person_user_control.h"
+#include "game/vehicles/drive_vehicle.h"
 
 namespace sky::content {
 
@@ -111,6 +112,8 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
   fight.punchSound = {sounds.Get("punch_1"), sounds.Get("punch_2")};
   fight.kickSound = {sounds.Get("kick")};
   root.AddComponent<game::GunShopingPointWatcher>();
+  auto& drive = root.AddComponent<game::DriveVehicle>();
+  drive.characterComponents = {&body, &capsule, nullptr, root.GetComponent<ThirdPersonCharacter>(), &control};
 
   using B = HumanBone;
   AddStrikeVolume(scene, "LeftFist", rig.bone(B::LeftLowerArm), kHandOffset);

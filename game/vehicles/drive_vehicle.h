@@ -1,19 +1,100 @@
-// The player's get-in/get-out state machines for cars, bikes and the helicopter.
-// For now this holds only the flying-car switch that the control hub calls; the switch
-// itself (road driving against flight) comes with the vehicle entry work.
-// Main thread only.
+// The player's way into and out of vehicles. It watches the handle volumes the player
+// stands in, shows the get-in button, and once the player asks to get in runs the car's
+// get-in machine every frame: walk to the handle point, open the door, climb in, close it,
+// sit and drive (the car takes the player's controls and the car camera takes over), and
+// back out onto the handle point. The states are paced by the character's animation
+// (layer 0's normalized time). Bikes and the helicopter keep their flags and state fields
+// here; their machines come with those vehicles. Main thread only.
 #pragma once
 
+#include "engine/anim/animator.h"
+#include "engine/motor/third_person_character.h"
+#include "engine/nav/nav_mesh_obstacle.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ref.h"
 
 namespace sky::game {
 
+class AIVehicle;
+class CarComponents;
+class PlayerCamera;
+class SoundManger;
+class ThirdPersonUserControl;
+class VehicleCamera;
+class VehicleControl;
+
+enum class PlayerCarStatus : int { Idle = 0, OpenDoor = 1, inCar = 2, RollDoor = 3, Sit = 4, OutCar = 5, CloseDoor = 6 };
+enum class PlayerBikeStatus : int { Idle = 0, GettingOn = 1, Sit = 2, GettingOff = 3 };
+
 class DriveVehicle : public Component {
  public:
+  // Walking to a point: metres per second and degrees per second.
+  static constexpr float kWalkSpeed = 3.0f;
+  static constexpr float kTurnSpeed = 250.0f;
+
+  // The player's own parts, switched off while riding.
+  struct CharacterComponents {
+    Ref<Rigidbody> myPhysicsBody;
+    Ref<Collider> myCollisionShape;
+    Ref<NavMeshObstacle> myNavObstacle;
+    Ref<ThirdPersonCharacter> myThirdPersonCharacter;
+    Ref<ThirdPersonUserControl> myThirdPersonUserControl;
+  };
+
+  CharacterComponents characterComponents;
+  PlayerCarStatus playerCarStatus = PlayerCarStatus::Idle;
+  PlayerBikeStatus playerBikeStatus = PlayerBikeStatus::Idle;
+  bool gettingOnCar = false;   // the car machine runs
+  bool gettingOnBike = false;  // the bike machine runs (with the bikes)
+  Ref<Animator> m_Animation;
+  Ref<CarComponents> carComponents;
+  Ref<AIVehicle> m_AIVehicle;
+  Ref<VehicleControl> m_VehicleControl;
+  Ref<GameObject> handleTrigger;  // where the player stands to get in, and is put down
+  Ref<GameObject> door;
+  Ref<GameObject> sitPoint;
+  Ref<SoundManger> soundMangaer;
+  Ref<ThirdPersonUserControl> userControl;
+  bool gettingOnHeli = false;  // the helicopter machine runs (with the helicopter)
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+  // One frame of the car machine.
+  void GetinCar();
+  // The player's own parts on (on foot) or off (riding).
+  void ComponentsStatus(bool status);
+  // The next in-car radio track, unless the play is over.
+  void incarSoundPlay();
+  void ResetFireHumanVeriable();
   // Back to road driving for the current flying car.
   void SwitchCarControl();
   // Flight control for the current flying car.
   void SwitchHeliControl();
+
+  // True while any machine runs or the player rides: handle volumes are not taken then.
+  bool busy() const;
+
+ private:
+  bool GetInRequest() const;
+  bool GetOutRequest() const;
+  float StateTime() const;
+  void Restart();
+  void SetCarStatus(float value);
+  void PlayDoorSound(bool open);
+  bool WalkTo(const GameObject& point);
+  void SwingDoor(GameObject* which, float yaw, float rate);
+  void CarCameraOn(bool on);
+  void TakeCar(GameObject& root);
+
+  Ref<PlayerCamera> playerCamera;    // the orbit camera, switched off while driving
+  Ref<VehicleCamera> vehicleCamera;  // the car camera
+  bool cameraPlaced = false;         // the car camera has been put behind this ride's car
 };
 
 }  // namespace sky::game
