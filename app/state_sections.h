@@ -43,6 +43,7 @@ void WriteCameraState(nlohmann::json& state, const StateSources& from);    // ca
 void WriteCityState(nlohmann::json& state, const StateSources& from);      // city
 void WriteUiState(nlohmann::json& state, const StateSources& from);        // ui
 void WriteVehiclesState(nlohmann::json& state, const StateSources& from);  // vehicles
+void WriteTrafficState(nlohmann::json& state, const StateSources& from);   // traffic
 void WriteLogState(nlohmann::json& state, const StateSources& from);       // log
 void WriteStatsState(nlohmann::json& state, const StateSources& from);     // stats
 
