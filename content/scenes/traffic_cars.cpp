@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kTrafficClasses[] = {"SmallCar", "Taxi", "Van", "SportsCar"};
 constexpr int kMaxTrafficCars = 30;     // alive at once
 constexpr float kForwardSpeed = 25;     // cruising throttle x 50 (half throttle)
-constexpr float kCruiseSpeed = 35;      // display speed, about 47 km/h
+constexpr float kCruiseSpeed = 30;      // display speed, about 40 km/h
+constexpr float kRayUnit = 1.5f;        // m: the rays' length unit (the ray ahead is 15 m)
 constexpr float kRayHeight = 0.6f;      // m above the ground, the rays' origin
 constexpr float kRayAhead = 0.15f;      // m past the front bumper
 constexpr float kSpawnRound = 0.5f;     // s between spawn rounds
@@ -38,6 +39,7 @@ void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
       ai->raycastPoint = &rays;
       ai->forwardSpeed = kForwardSpeed;
       ai->cruiseSpeed = kCruiseSpeed;
+      ai->rayCastLentgh = kRayUnit;
       // Thirty engines and their wheels' skids would take every voice the mixer has:
       // traffic runs quiet and lays no skid effects.
       if (auto* control = car.GetComponent<game::VehicleControl>()) {

@@ -113,6 +113,18 @@ void AIVehicle::Damage() {
   scene().Destroy(gameObject());
 }
 
+const AIVehicle* AIVehicle::QueueAhead(const RaycastHit& hit) const {
+  if (!hit.gameObject || RearGear) return nullptr;
+  const AIVehicle* other = hit.gameObject->transform().root().gameObject().GetComponent<AIVehicle>();
+  if (!other || other == this || other->vehicleStatus != VehicleStatus::AI || other->RearGear) return nullptr;
+  return Dot(other->transform().forward(), transform().forward()) > kSameWay ? other : nullptr;
+}
+
+float AIVehicle::FollowDistance() const {
+  const float v = vehicleSpeed / 2.7f;  // m/s
+  return kFollowGap + v * v / (2 * kBrakeDecel);
+}
+
 Vec3 AIVehicle::RayOrigin() const { return raycastPoint ? raycastPoint->transform().position() : transform().position(); }
 
 void AIVehicle::StartWait(float minSeconds, float maxSeconds) {
@@ -161,6 +173,11 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
         if (hit->distance < 0.5f) StartWait(2.5f, 5.0f);
         break;
       case 1:
+        if (const AIVehicle* ahead = QueueAhead(*hit)) {
+          // Following a car of the traffic the same way: keep behind it, no honking.
+          if (hit->distance < FollowDistance() || ahead->AIBrake) AIBrake = true;
+          break;
+        }
         if (hit->distance < 5) StartWait(5.0f, 10.0f);
         leftPush = 5;
         break;
@@ -193,7 +210,22 @@ void AIVehicle::Drive(float dt) {
     return;
   }
 
+  // Stuck under throttle with nothing the rays can see: straight into reversing out.
+  if (!RearGear && AIAccel > 0.05f && vehicleSpeed < kStuckSpeed) {
+    stuckTimer += dt;
+    if (stuckTimer >= kStuckAfter) {
+      RearGear = true;
+      waitingTime = 0;
+      stopTimer = kReverseAfter;
+      hittingTimer = 0;
+      if (horn) horn->Play();
+    }
+  } else {
+    stuckTimer = 0;
+  }
+
   if (RearGear) {
+    if (stopTimer >= kReverseAfter) reverseTime += dt;
     if (waitingTime > 0) {
       waitingTime = MoveTowards(waitingTime, 0, dt);
     } else if (obstacleHit) {
@@ -202,8 +234,9 @@ void AIVehicle::Drive(float dt) {
       hittingTimer = 0;
     } else {
       hittingTimer = MoveTowards(hittingTimer, kClearAfter, dt);
-      if (hittingTimer >= kClearAfter) {
+      if (hittingTimer >= kClearAfter && (reverseTime == 0 || reverseTime >= kMinReverse)) {
         stopTimer = 0;
+        reverseTime = 0;
         RearGear = false;
       }
     }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -42,6 +43,16 @@ class AIVehicle : public Component {
   static constexpr std::array<RaySpec, 6> kRays{{{-1, 7}, {0, 10}, {1, 7}, {-3, 6}, {0, -1}, {3, 6}}};
   static constexpr float kReverseAfter = 3.0f;  // s of braking against an obstacle before reversing
   static constexpr float kClearAfter = 1.0f;    // s with nothing hit that ends the reversing
+  // A car under throttle that has not moved for this long is stuck (against a kerb, a
+  // car its rays pass over, a wreck) and reverses out.
+  static constexpr float kStuckAfter = 2.5f;    // s
+  static constexpr float kStuckSpeed = 1.0f;    // display speed
+  static constexpr float kMinReverse = 1.5f;    // s of reversing at least, once begun
+  // Following another traffic car the same way (forward axes' dot above kSameWay), the
+  // car brakes within kFollowGap plus its braking distance at kBrakeDecel.
+  static constexpr float kSameWay = 0.7f;
+  static constexpr float kFollowGap = 4.0f;     // m
+  static constexpr float kBrakeDecel = 4.0f;    // m/s^2, what the hand brake gives at least
 
   VehicleStatus vehicleStatus = VehicleStatus::Player;  // who drives
 
@@ -97,6 +108,8 @@ class AIVehicle : public Component {
   float hittingTimer = 0;    // s since the last ray hit while reversing, up to 1
   bool obstacleHit = false;  // a ray hit something this frame
   bool playerAhead = false;  // a ray met the player this frame
+  float stuckTimer = 0;      // s under throttle without moving
+  float reverseTime = 0;     // s spent reversing in this manoeuvre
 
   // --- damage ---
   float startHp = 0;         // hit points at start; smoke only below them
@@ -137,6 +150,9 @@ class AIVehicle : public Component {
   void CastRays(float& leftPush, float& rightPush);
   void StartWait(float minSeconds, float maxSeconds);
   Vec3 RayOrigin() const;
+  // The traffic car the hit belongs to when it drives the same way and is no jam itself.
+  const AIVehicle* QueueAhead(const RaycastHit& hit) const;
+  float FollowDistance() const;  // m
 };
 
 }  // namespace sky::game

@@ -11,8 +11,6 @@ namespace sky::game {
 
 namespace {
 
-// The hand brake's deceleration the look-ahead for a light counts on, m/s^2.
-constexpr float kBrakeDecel = 4.0f;
 constexpr float kDisplayToMetres = 1.0f / 2.7f;  // display speed to m/s
 
 // The waypoint guards a junction the vehicle is heading into: its street label is the
@@ -54,7 +52,9 @@ void AIVehicle::AIControl() {
   nodeComponenet = node;
   if (!node) return;
   widthDistanceRefrash(node);
-  if (Approaching(*node, myStatue) && node->trafficMode != TrafficMode::Go) {
+  // A car that has already passed the stop point clears the junction rather than stop in it.
+  const bool beforeStop = transform().InverseTransformPoint(currentNode->transform().position()).z > 0;
+  if (beforeStop && Approaching(*node, myStatue) && node->trafficMode != TrafficMode::Go) {
     trafficStop = true;
     AIBrake = true;
     currentFwdSpeed = -1;
@@ -65,7 +65,7 @@ void AIVehicle::AIControl() {
     if (const Node* ahead = nextNode->GetComponent<Node>();
         ahead && Approaching(*ahead, myStatue) && ahead->trafficMode != TrafficMode::Go) {
       const float v = vehicleSpeed * kDisplayToMetres;
-      const float reach = nextNodeDistance + v * v / (2 * kBrakeDecel);
+      const float reach = nextNodeDistance + v * v / (2 * AIVehicle::kBrakeDecel);
       if (Distance(here, nextNode->transform().position()) <= reach) {
         trafficStop = true;
         AIBrake = true;
