@@ -7,7 +7,8 @@
 //   within_100m       of them, within 100 m of the player
 //   list              each of them: position [x, y, z], speed (display), heading (degrees),
 //                     node and next (names of the current and next waypoints), light,
-//                     obstacle, jammed (as counted above), throttle, steer (the AI's outputs)
+//                     obstacle, jammed (as counted above), waiting (s of honk-and-wait left),
+//                     stopTimer (s braking before reversing, 3: reversing), throttle, steer
 //   junctions         every junction with lights: name, phase (1-based), timer (s of green
 //                     left), changeover (s of change-over left; 3 while settled) and
 //                     branches (the light state of each branch: 1 go, 2 wait, 3 stop, 0 none)
@@ -52,6 +53,8 @@ void WriteTrafficState(nlohmann::json& state, const StateSources& from) {
                     {"light", light},
                     {"obstacle", blocked},
                     {"jammed", car->RearGear},
+                    {"waiting", car->waitingTime},
+                    {"stopTimer", car->stopTimer},
                     {"throttle", car->AIAccel},
                     {"steer", car->AISteer}});
     if (player && Distance(player->transform().position(), car->transform().position()) <= kNearPlayer) ++near;

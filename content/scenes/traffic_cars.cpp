@@ -14,7 +14,7 @@ namespace sky::content {
 namespace {
 
 constexpr const char* kTrafficClasses[] = {"SmallCar", "Taxi", "Van", "SportsCar"};
-constexpr int kMaxTrafficCars = 30;     // alive at once
+constexpr int kMaxTrafficCars = 34;     // alive at once
 constexpr float kForwardSpeed = 25;     // cruising throttle x 50 (half throttle)
 constexpr float kCruiseSpeed = 30;      // display speed, about 40 km/h
 constexpr float kRayUnit = 1.5f;        // m: the rays' length unit (the ray ahead is 15 m)

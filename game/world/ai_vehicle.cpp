@@ -116,7 +116,7 @@ void AIVehicle::Damage() {
 const AIVehicle* AIVehicle::QueueAhead(const RaycastHit& hit) const {
   if (!hit.gameObject || RearGear) return nullptr;
   const AIVehicle* other = hit.gameObject->transform().root().gameObject().GetComponent<AIVehicle>();
-  if (!other || other == this || other->vehicleStatus != VehicleStatus::AI || other->RearGear) return nullptr;
+  if (!other || other == this || other->vehicleStatus != VehicleStatus::AI) return nullptr;
   return Dot(other->transform().forward(), transform().forward()) > kSameWay ? other : nullptr;
 }
 

@@ -150,7 +150,7 @@ class AIVehicle : public Component {
   void CastRays(float& leftPush, float& rightPush);
   void StartWait(float minSeconds, float maxSeconds);
   Vec3 RayOrigin() const;
-  // The traffic car the hit belongs to when it drives the same way and is no jam itself.
+  // The traffic car the hit belongs to when it drives the same way (a queue, not a jam).
   const AIVehicle* QueueAhead(const RaycastHit& hit) const;
   float FollowDistance() const;  // m
 };

@@ -1,5 +1,6 @@
 #include "game/world/create_ai.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/mathf.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/bounds.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "game/world/ai_vehicle.h"
 #include "game/world/node.h"
@@ -50,7 +52,24 @@ void CreateAI::Update() {
     return;
   }
   const AIContoller* m = AICScript.get();
-  SpawnRound(m && m->player ? m->player->transform().position() : transform().position());
+  const Vec3 centre = m && m->player ? m->player->transform().position() : transform().position();
+  Recycle(centre);
+  SpawnRound(centre);
+}
+
+void CreateAI::Recycle(Vec3 centre) {
+  AIContoller* m = AICScript.get();
+  if (!m) return;
+  const Camera* cam = Camera::main();
+  for (AIVehicle* car : scene().FindObjectsOfType<AIVehicle>()) {
+    if (car->vehicleStatus != VehicleStatus::AI || car->isExplosion || car->gameObject().name() != "AIVehicle") continue;
+    const Vec3 at = car->transform().position();
+    if (Distance(at, centre) <= recycleDistance) continue;
+    if (cam && cam->IsVisible(Aabb::FromCentreExtents(at, {2.5f, 1.5f, 2.5f}))) continue;
+    scene().Destroy(car->gameObject());
+    car->isExplosion = true;  // gone: not counted again before the frame ends
+    m->currentVehicles = std::max(0, m->currentVehicles - 1);
+  }
 }
 
 void CreateAI::SpawnRound(Vec3 centre) {

@@ -2,7 +2,10 @@
 // (shapes on the `nodeMask` layers) within 100 m of the player and puts an AI car on each
 // one the main camera does not see and no car stands on, up to the manager's limit; the
 // car is named "AIVehicle", drives away from the waypoint along its street and keeps
-// right of the waypoint line. The pedestrians' side is not built yet. Main thread only.
+// right of the waypoint line. A traffic car that has driven more than `recycleDistance`
+// from the player while out of view is taken away (its count goes back to the manager),
+// so the traffic stays round the player. The pedestrians' side is not built yet.
+// Main thread only.
 #pragma once
 
 #include "engine/math/vec.h"
@@ -27,11 +30,14 @@ class CreateAI : public Component {
   Ref<GameObject> AiVehicleCreated;  // the last car spawned
   int randomWay = 0;            // 1 against the links, 2 along them (two-way waypoints)
   int indexNumCar = 0;          // template index of the last car
+  float recycleDistance = 120;  // m from the player beyond which unseen traffic goes
 
   void OnCreate() override;
   void Update() override;
   // One spawn round centred on `centre`.
   void SpawnRound(Vec3 centre);
+  // Takes away the AI-driven cars beyond `recycleDistance` of `centre` that are out of view.
+  void Recycle(Vec3 centre);
   // Puts a car on the waypoint unless one stands there or the limit is reached.
   void InstantiateVehicle(GameObject& node);
 };
