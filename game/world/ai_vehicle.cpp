@@ -2,6 +2,7 @@
 // contacts. The route itself is in ai_vehicle_route.cpp.
 #include "game/world/ai_vehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/mathf.h"
@@ -251,7 +252,9 @@ void AIVehicle::Drive(float dt) {
     if (vehicleSpeed > cruiseSpeed) forward = 0;
     AIAccel = forward / 50;
   } else {
-    AIAccel = stopTimer >= kReverseAfter ? -currentFwdSpeed / 100 : 0;
+    // Reversing at a fraction of the cruising throttle; a light's hold (a negative
+    // cruising throttle) never turns that into creeping forward.
+    AIAccel = stopTimer >= kReverseAfter ? -std::max(currentFwdSpeed, 0.0f) / 100 : 0;
   }
 
   const float s = Smooth01(5 * dt);
