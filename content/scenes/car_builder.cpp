@@ -142,7 +142,8 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   Draw(Part(scene, "DoorPanel", door.transform(), {}),
        GetCarModel("car_door_" + spec.name, [shape] { return MakeCarDoorMesh(shape); }));
 
-  GameObject& seat = Part(scene, "SitPoint", car, {-w * 0.22f, low + 0.05f, -l * 0.04f});
+  // Low in the cabin: the seated driver's head stays under the roof.
+  GameObject& seat = Part(scene, "SitPoint", car, {-w * 0.22f, low - 0.35f, -l * 0.04f});
   GameObject& handle = Part(scene, "HandleTrigger", car, CarHandlePoint(spec));
   handle.setTag("HandleTrigger");
   handle.setLayer(city::kTriggerLayer);

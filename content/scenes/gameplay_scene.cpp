@@ -4,6 +4,7 @@
 
 #include "content/city/city_layers.h"
 #include "content/city/city_plan.h"
+#include "content/scenes/car_controls.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
 #include "content/scenes/gameplay_dressing.h"
@@ -148,6 +149,7 @@ void BuildGameplay(Scene& scene) {
   control.heliOut = &heliOut;
   control.changeVehicelControl = &changeVehicelControl;
   control.heliControlTutorial = &heliControlTutorial;
+  BuildCarControls(scene, getInVehicle, control);
 }
 
 }  // namespace
