@@ -54,7 +54,8 @@ void AIVehicle::Start() {
 void AIVehicle::Update() {
   Damage();
   if (isExplosion) return;
-  if (AIActive) Drive(Time::deltaTime());
+  // A car with no route (a test rig, a scripted car) keeps the inputs others give it.
+  if (AIActive && (currentNode || nextNode)) Drive(Time::deltaTime());
 }
 
 void AIVehicle::FireTimeOut() {
@@ -275,12 +276,10 @@ void AIVehicle::Drive(float dt) {
 
 void AIVehicle::OnContactEnter(const Collision& contact) {
   if (!contact.gameObject) return;
-  const GameObject& other = *contact.gameObject;
-  if (vehicleStatus == VehicleStatus::Player && status &&
-      (other.CompareTag("Building") || other.CompareTag("Vehicle"))) {
-    status->hp -= 10;
-  }
-  if (other.CompareTag("lightProps")) scene().Destroy(*contact.gameObject, 5.0f);
+  // A street prop a car runs into goes 5 s later. (The player's car losing hit points on
+  // every knock against a building or a car waits for the car damage work: as it stands
+  // a scrape along a kerbside front would wreck a car in seconds.)
+  if (contact.gameObject->CompareTag("lightProps")) scene().Destroy(*contact.gameObject, 5.0f);
 }
 
 }  // namespace sky::game
