@@ -147,9 +147,12 @@ TEST_F(AIVehicleRouteTest, OnlyADamagedCarSmokesAndFireBurnsItOut) {
   hp.hp = 10;   // burning: out in 7 s
   Frames(1);
   EXPECT_TRUE(fire.activeSelf());
-  Frames(60 * 7 + 5);
-  EXPECT_LE(hp.hp, 0);
-  EXPECT_TRUE(ai->isExplosion);
+  const Ref<AIVehicle> car = ai;
+  Frames(60 * 6);
+  EXPECT_TRUE(car);  // still burning at 6 s
+  Frames(60 + 5);
+  EXPECT_FALSE(car);  // 0 hit points at 7 s: destroyed
+  ai = nullptr;
 }
 
 TEST_F(AIVehicleRouteTest, AnUndamagedCarDoesNotSmoke) {
