@@ -7,7 +7,7 @@ const std::vector<StateSection>& StateSections() {
   static const std::vector<StateSection> sections = {
       {"scene", WriteSceneState},   {"game data", WriteGameDataState}, {"player", WritePlayerState},
       {"camera", WriteCameraState}, {"city", WriteCityState},          {"ui", WriteUiState},
-      {"projectiles", WriteProjectilesState}, {"vehicles", WriteVehiclesState},
+      {"projectiles", WriteProjectilesState}, {"vehicles", WriteVehiclesState}, {"traffic", WriteTrafficState},
       {"log", WriteLogState},       {"stats", WriteStatsState},
   };
   return sections;

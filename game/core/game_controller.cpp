@@ -9,6 +9,7 @@
 #include "game/base/data.h"
 #include "game/base/global_constant.h"
 #include "game/core/arrow_manager.h"
+#include "game/world/ai_contoller.h"
 
 namespace sky::game {
 
@@ -80,6 +81,7 @@ void GameController::SpawnPlayer(int characterIndex, int mission) {
 
   GameObject& player = scene().Spawn(*character, position, Quat::Euler(0, heading, 0));
   plyr = &player;
+  if (AIContoller::manager) AIContoller::manager->player = &player;
 
   if (target.empty()) return;
   ArrowManager* arrow = player.GetComponentInChildren<ArrowManager>(true);

@@ -1,7 +1,8 @@
 // A waypoint of the road network. Consecutive waypoints of a street are linked both ways;
 // each carries the lane half-width cars keep to and the light state that a junction sets
-// on it. The city builder fills the links and widths; the traffic reads them. Plain data
-// on the scene object for now. Main thread only.
+// on it. The city builder fills the links and widths; the traffic reads them. At its start
+// a waypoint labels which way its street runs towards a junction (`nodeState`), and a
+// street waypoint missing a link is reported. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ class Node : public Component {
   bool firistNode = false;                  // first waypoint of its route
   bool lastNode = false;                    // last waypoint of its route
   bool trafficNode = false;                 // governed by a junction light
+
+  void Start() override;
 };
 
 }  // namespace sky::game

@@ -1,7 +1,8 @@
 // A junction placed on a waypoint: up to four branches leaving it (the first waypoint of
 // each) and a light cycle whose phases give green to a set of branches. The city builder
-// fills the branches and phases; the light cycle itself runs with the traffic. Plain data
-// on the scene object for now. Main thread only.
+// fills the branches and phases; the cycle (junction_lights.cpp) runs each phase's green
+// for `TrafficTime`, then 3 s of change-over (every branch on Wait), then the next phase,
+// and writes the light state on the branches' waypoints. Main thread only.
 #pragma once
 
 #include <array>
@@ -31,6 +32,20 @@ class WaysControl : public Component {
   float TrafficWaitTimer = 0;
   float stopDistance = 0;              // not used
   std::array<Ref<Node>, 4> waysConnected;  // the branches' waypoints, taken at start
+
+  // Seconds of change-over between two phases, every branch on Wait.
+  static constexpr float kChangeOver = 3.0f;
+  // Beyond this distance (m) from the player the lights freeze, unless `isAutoMove`.
+  static constexpr float kActiveDistance = 300.0f;
+
+  // At its start the first branch's waypoint takes the road mode, the branches' records
+  // are taken and the first phase is written.
+  void Start() override;
+  void Update() override;
+  // Writes the light state of every branch that a phase names, from the current phase.
+  void TrafficController();
+  // Advances the cycle by `dt` seconds (the frame's work without the distance check).
+  void Tick(float dt);
 
   // Branch k (1..4) and its mode field, so code can walk the branches in order; any
   // other k reads branch 1.

@@ -1,0 +1,58 @@
+#include "content/scenes/traffic_cars.h"
+
+#include <string>
+
+#include "content/city/city_layers.h"
+#include "content/data/game_tables.h"
+#include "content/scenes/car_builder.h"
+#include "game/vehicles/vehicle_control.h"
+#include "game/world/ai_vehicle.h"
+#include "game/world/create_ai.h"
+
+namespace sky::content {
+
+namespace {
+
+constexpr const char* kTrafficClasses[] = {"SmallCar", "Taxi", "Van", "SportsCar"};
+constexpr int kMaxTrafficCars = 34;     // alive at once
+constexpr float kForwardSpeed = 25;     // cruising throttle x 50 (half throttle)
+constexpr float kCruiseSpeed = 30;      // display speed, about 40 km/h
+constexpr float kRayUnit = 1.5f;        // m: the rays' length unit (the ray ahead is 15 m)
+constexpr float kRayHeight = 0.6f;      // m above the ground, the rays' origin
+constexpr float kRayAhead = 0.15f;      // m past the front bumper
+constexpr float kSpawnRound = 0.5f;     // s between spawn rounds
+
+}  // namespace
+
+void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
+  const game::CarTable cars = LoadCarTable();
+  manager.maxVehicles = kMaxTrafficCars;
+  for (const char* name : kTrafficClasses) {
+    const game::CarSpec* found = game::FindCar(cars, name);
+    if (!found) continue;
+    const game::CarSpec spec = *found;
+    manager.vehicleTemplates.push_back([spec](Scene& s, Vec3 ground, float yaw) -> GameObject& {
+      GameObject& car = BuildCar(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI);
+      GameObject& rays = s.CreateObject("RaycastPoint", &car.transform());
+      rays.transform().setLocalPosition({0, kRayHeight, spec.bodySize.z * 0.5f + kRayAhead});
+      auto* ai = car.GetComponent<game::AIVehicle>();
+      ai->raycastPoint = &rays;
+      ai->forwardSpeed = kForwardSpeed;
+      ai->cruiseSpeed = kCruiseSpeed;
+      ai->rayCastLentgh = kRayUnit;
+      // Thirty engines and their wheels' skids would take every voice the mixer has:
+      // traffic runs quiet and lays no skid effects.
+      if (auto* control = car.GetComponent<game::VehicleControl>()) {
+        if (control->carSounds.IdleEngine) control->carSounds.IdleEngine->playOnAwake = false;
+        control->carParticles.brakeParticleTemplate = nullptr;
+      }
+      ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
+      return car;
+    });
+  }
+  auto& spawner = holder.AddComponent<game::CreateAI>();
+  spawner.nodeMask = city::kWaypointMask;
+  spawner.InstantiateTime = kSpawnRound;
+}
+
+}  // namespace sky::content

@@ -1,0 +1,134 @@
+// AI cars of the shipped classes driving on a straight two-way street of waypoints: keeping
+// to the right of the line, stopping at a light that is not green and going on at green,
+// and getting round a parked car that blocks the lane.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/math/random.h"
+#include "game/world/ai_vehicle.h"
+#include "game/world/node.h"
+#include "tests/game/vehicles/vehicle_fixture.h"
+
+namespace sky::game::test {
+namespace {
+
+class TrafficDriveTest : public VehicleTest {
+ protected:
+  void SetUp() override {
+    Random::Seed(11);
+    Road();
+    // Waypoints every 18 m up the street's centre line, linked towards +z.
+    for (int k = 0; k < 40; ++k) {
+      GameObject& o = Make("Node" + std::to_string(k + 1), {0, 0.5f, 18.0f * static_cast<float>(k)});
+      Node& n = o.AddComponent<Node>();
+      n.widthDistance = 4;
+      n.nodeState = "PreviousPoint";
+      if (!nodes.empty()) {
+        nodes.back()->nextNode = &o;
+        n.previousNode = &nodes.back()->gameObject();
+      }
+      nodes.push_back(&n);
+    }
+    // The street's ends link round to each other (no car gets that far).
+    nodes.front()->previousNode = &nodes.back()->gameObject();
+    nodes.back()->nextNode = &nodes.front()->gameObject();
+  }
+
+  // An AI car on the right of the line at the first waypoint, heading up the street.
+  AIVehicle& Driver() {
+    VehicleControl& car = Car("SmallCar", VehicleStatus::AI, {3.5f, 0, 0});
+    const CarSpec& spec = Spec("SmallCar");
+    GameObject& rays = Make("RaycastPoint", {}, &car.transform());
+    rays.transform().setLocalPosition({0, 0.6f, spec.bodySize.z * 0.5f + 0.15f});
+    AIVehicle& ai = *car.gameObject().GetComponent<AIVehicle>();
+    ai.raycastPoint = &rays;
+    ai.forwardSpeed = 25;
+    ai.cruiseSpeed = 30;
+    ai.rayCastLentgh = 1.5f;
+    ai.wayMove = WayMove::Right;
+    ai.myStatue = "PreviousPoint";
+    ai.currentNode = &nodes[0]->gameObject();
+    ai.nextNode = &nodes[1]->gameObject();
+    return ai;
+  }
+
+  std::vector<Node*> nodes;
+};
+
+TEST_F(TrafficDriveTest, DrivesUpTheStreetKeepingRightOfTheLineAtCruisingSpeed) {
+  AIVehicle& ai = Driver();
+  Seconds(20);
+  const Vec3 p = ai.transform().position();
+  EXPECT_GT(p.z, 120.0f);                // about 11 m/s once under way
+  EXPECT_GT(p.x, 2.0f);                  // right of the line, within its lane
+  EXPECT_LT(p.x, 5.5f);
+  EXPECT_LT(ai.vehicleSpeed, ai.cruiseSpeed + 5);
+  EXPECT_GT(ai.transform().up().y, 0.95f);
+  EXPECT_FALSE(ai.RearGear);
+}
+
+TEST_F(TrafficDriveTest, StopsBeforeALightThatIsNotGreenAndGoesOnAtGreen) {
+  AIVehicle& ai = Driver();
+  // A junction at z = 126 with the street going on beyond it; its light guards the
+  // street's last waypoint before it, at z = 108.
+  auto& junction = nodes[7]->gameObject().AddComponent<WaysControl>();
+  junction.ways = 2;
+  junction.way1 = &nodes[6]->gameObject();
+  junction.way2 = &nodes[8]->gameObject();
+  Node& stopLine = *nodes[6];
+  stopLine.trafficMode = TrafficMode::Stop;
+  Seconds(25);
+  EXPECT_LT(ai.transform().position().z, 108.0f);
+  EXPECT_GT(ai.transform().position().z, 80.0f);
+  EXPECT_LT(ai.vehicleSpeed, 1.0f);
+  EXPECT_TRUE(ai.trafficStop);
+  stopLine.trafficMode = TrafficMode::Go;
+  Seconds(8);
+  EXPECT_GT(ai.transform().position().z, 115.0f);
+  EXPECT_FALSE(ai.trafficStop);
+}
+
+TEST_F(TrafficDriveTest, GetsRoundAParkedCarBlockingTheLaneWithoutShovingIt) {
+  AIVehicle& ai = Driver();
+  VehicleControl& van = Car("Van", VehicleStatus::EmptyOff, {3.0f, 0, 60}, 90);  // across the lane
+  const Vec3 parked = van.transform().position();
+  float clearedAt = -1;
+  for (int s = 0; s < 40 && clearedAt < 0; ++s) {
+    Seconds(1);
+    if (ai.transform().position().z > 70.0f) clearedAt = static_cast<float>(s + 1);
+  }
+  // Within the honk (5..10 s), brake (3 s) and reverse (till 1 s clear) of a full jam.
+  EXPECT_GT(clearedAt, 0.0f) << "still behind the van at z " << ai.transform().position().z;
+  EXPECT_LT(std::fabs(ai.transform().position().x), 8.0f);  // on the street
+  EXPECT_LT(Distance(van.transform().position(), parked), 1.0f);
+  EXPECT_GT(ai.transform().up().y, 0.95f);
+}
+
+TEST_F(TrafficDriveTest, NoseToAWallItHonksWaitsBrakesThenReversesTillClear) {
+  AIVehicle& ai = Driver();
+  Ground({40, 3, 1}, {0, 1.5f, 60}, "Building");  // a wall across the street
+  float jamAt = -1, reverseAt = -1, clearAt = -1, reverseStartZ = 0;
+  const float step = Time::kPhysicsStep;
+  for (int i = 0; i < static_cast<int>(40 / step) && clearAt < 0; ++i) {
+    Step();
+    const float t = static_cast<float>(i + 1) * step;
+    if (jamAt < 0 && ai.RearGear) jamAt = t;
+    if (reverseAt < 0 && ai.stopTimer >= AIVehicle::kReverseAfter) {
+      reverseAt = t;
+      reverseStartZ = ai.transform().position().z;
+      EXPECT_LT(ai.AIAccel, 0);
+    }
+    if (reverseAt > 0 && !ai.RearGear) clearAt = t;
+  }
+  ASSERT_GT(jamAt, 0);
+  ASSERT_GT(reverseAt, 0);
+  // 5..10 s of honk and wait, then 3 s of braking while the timer climbs.
+  EXPECT_GE(reverseAt - jamAt, 8.0f - 0.1f);
+  EXPECT_LE(reverseAt - jamAt, 13.0f + 0.1f);
+  ASSERT_GT(clearAt, 0) << "still reversing";
+  EXPECT_LT(ai.transform().position().z, reverseStartZ - 1.0f);  // it backed off the wall
+}
+
+}  // namespace
+}  // namespace sky::game::test
