@@ -174,6 +174,9 @@ class AIVehicle : public Component {
   const AIVehicle* CrossingAhead(const RaycastHit& hit) const;
   // Another traffic car is crossing the junction this car is about to enter.
   bool JunctionBusy() const;
+  // m from a junction's waypoint within which the car must decide to wait: the box, its
+  // mouth and the braking distance at the car's speed.
+  float JunctionMouth() const;
   // Yields to `other` unless it is yielding to this car and this one goes first.
   bool Yield(const AIVehicle& other);
   float FollowDistance() const;  // m

@@ -9,23 +9,34 @@
 
 namespace sky::game {
 
+float AIVehicle::JunctionMouth() const {
+  const float v = vehicleSpeed / 2.7f;  // m/s
+  return kJunctionRadius + kJunctionMouth + v * v / (2 * kBrakeDecel);
+}
+
 bool AIVehicle::JunctionBusy() const {
-  if (!nextNode || !nextNode->GetComponent<WaysControl>()) return false;
-  const GameObject* junction = nextNode.get();
-  const Vec3 centre = junction->transform().position();
+  if (!nextNode || !nextNode->GetComponent<WaysControl>() || currentNode.get() == nextNode.get()) return false;
+  const Vec3 centre = nextNode->transform().position();
   const float d = Distance(transform().position(), centre);
   // Only at the mouth: a car already inside drives on and clears the junction.
-  if (d <= kJunctionRadius || d > kJunctionRadius + kJunctionMouth) return false;
-  for (const Collider* c : Physics::OverlapSphere(centre, kJunctionRadius)) {
+  if (d <= kJunctionRadius || d > JunctionMouth()) return false;
+  for (const Collider* c : Physics::OverlapSphere(centre, JunctionMouth() + kJunctionMouth)) {
     const Rigidbody* body = c->attachedRigidbody();
     if (!body) continue;
     const AIVehicle* other = body->gameObject().GetComponent<AIVehicle>();
     if (!other || other == this || other->isExplosion || other->vehicleStatus != VehicleStatus::AI) continue;
-    // A car waiting at its own mouth or stop line, nose over the box's edge, is not in it.
-    if (other->nextNode.get() == junction && other->currentNode.get() != junction) continue;
-    if (Distance(other->transform().position(), centre) > kJunctionRadius) continue;
     if (Dot(other->transform().forward(), transform().forward()) > kSameWay) continue;  // going our way
-    return true;
+    const float od = Distance(other->transform().position(), centre);
+    // (Its junction is the one on the same spot: a crossing may be a junction per street.)
+    const GameObject* its = other->nextNode.get();
+    if (its && its != other->currentNode.get() && Distance(its->transform().position(), centre) < 1.0f) {
+      // Another car at a mouth: the one nearer the middle goes first, unless a light
+      // holds it.
+      if (other->trafficStop || od > other->JunctionMouth() || od <= kJunctionRadius * 0.5f) continue;
+      if (od < d || (od == d && other < this)) return true;
+      continue;
+    }
+    if (od <= kJunctionRadius) return true;
   }
   return false;
 }
