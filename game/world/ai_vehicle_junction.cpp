@@ -1,6 +1,8 @@
 // AIVehicle's junction manners: a car about to drive into a junction waits at its mouth
 // while another car is crossing the junction on a different heading, so cars turning
 // across oncoming or crossing traffic do not meet in the middle.
+#include <functional>
+
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_queries.h"
@@ -33,7 +35,7 @@ bool AIVehicle::JunctionBusy() const {
       // Another car at a mouth: the one nearer the middle goes first, unless a light
       // holds it.
       if (other->trafficStop || od > other->JunctionMouth() || od <= kJunctionRadius * 0.5f) continue;
-      if (od < d || (od == d && other < this)) return true;
+      if (od < d || (od == d && std::less<const AIVehicle*>()(other, this))) return true;
       continue;
     }
     if (od <= kJunctionRadius) return true;
