@@ -122,6 +122,21 @@ const AIVehicle* AIVehicle::QueueAhead(const RaycastHit& hit) const {
   return Dot(other->transform().forward(), transform().forward()) > kSameWay ? other : nullptr;
 }
 
+const AIVehicle* AIVehicle::CrossingAhead(const RaycastHit& hit) const {
+  if (!hit.gameObject || RearGear) return nullptr;
+  const AIVehicle* other = hit.gameObject->transform().root().gameObject().GetComponent<AIVehicle>();
+  if (!other || other == this || other->vehicleStatus != VehicleStatus::AI || other->isExplosion) return nullptr;
+  return Dot(other->transform().forward(), transform().forward()) <= kSameWay ? other : nullptr;
+}
+
+bool AIVehicle::Yield(const AIVehicle& other) {
+  // Two cars that see each other must not both wait: the one the other already yields to
+  // goes on.
+  if (other.yieldTo == this || yieldTimer >= kYieldPatience) return false;
+  yieldTo = &other;
+  return true;
+}
+
 float AIVehicle::FollowDistance() const {
   const float v = vehicleSpeed / 2.7f;  // m/s
   return kFollowGap + v * v / (2 * kBrakeDecel);
@@ -140,6 +155,13 @@ void AIVehicle::StartWait(float minSeconds, float maxSeconds) {
 void AIVehicle::CastRays(float& leftPush, float& rightPush) {
   const Transform& frame = raycastPoint ? raycastPoint->transform() : transform();
   const Rigidbody* own = GetComponent<Rigidbody>();
+  // A crossing or oncoming car in the way, near enough to matter: brake for it.
+  auto YieldsAt = [&](const RaycastHit& h) {
+    const AIVehicle* other = CrossingAhead(h);
+    if (!other || h.distance > FollowDistance() + kFollowGap || !Yield(*other)) return false;
+    AIBrake = true;
+    return true;
+  };
   for (size_t i = 0; i < kRays.size(); ++i) {
     const RaySpec& r = kRays[i];
     const float side = static_cast<float>(i % 3) - 1.0f;
@@ -156,6 +178,8 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
       break;
     }
     if (!hit) continue;
+    if (back) backBlocked = true;
+    else if (hit->distance < (i == 1 ? kBlockedAhead : kBlockedSide)) pathBlocked = true;
     if (hit->collider && hit->collider->CompareTag("Player")) {
       playerAhead = true;
       AIBrake = true;
@@ -166,12 +190,14 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
       case 3:
         if (vehicleSpeed > 10) currentFwdSpeed -= 1;
         leftPush = 10 - hit->distance;
+        if (i == 0 && YieldsAt(*hit)) break;
         if (hit->distance < 0.5f) StartWait(2.0f, 5.0f);
         break;
       case 2:
       case 5:
         if (vehicleSpeed > 10) currentFwdSpeed -= 1;
         rightPush = hit->distance - 10;
+        if (i == 2 && YieldsAt(*hit)) break;
         if (hit->distance < 0.5f) StartWait(2.5f, 5.0f);
         break;
       case 1:
@@ -180,6 +206,7 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
           if (hit->distance < FollowDistance() || ahead->AIBrake) AIBrake = true;
           break;
         }
+        if (YieldsAt(*hit)) break;
         if (hit->distance < 5) StartWait(5.0f, 10.0f);
         leftPush = 5;
         break;
@@ -202,6 +229,9 @@ void AIVehicle::Drive(float dt) {
   trafficStop = false;
   obstacleHit = false;
   playerAhead = false;
+  pathBlocked = false;
+  backBlocked = false;
+  yieldTo = nullptr;
   currentFwdSpeed = forwardSpeed;
   if (raycastSteer != 0) raycastSteer *= 1 - Smooth01(10 * dt);
 
@@ -210,6 +240,13 @@ void AIVehicle::Drive(float dt) {
   if (playerAhead) {
     AIAccel = 0;
     return;
+  }
+  // Patience runs out for good: a car that has waited its turn drives on until it is
+  // under way again, so a ring of cars yielding to each other breaks up.
+  if (yieldTo) {
+    yieldTimer += dt;
+  } else if (vehicleSpeed > kUnderWay) {
+    yieldTimer = 0;
   }
 
   // Stuck under throttle with nothing the rays can see: straight into reversing out.
@@ -228,15 +265,20 @@ void AIVehicle::Drive(float dt) {
 
   if (RearGear) {
     if (stopTimer >= kReverseAfter) reverseTime += dt;
-    if (waitingTime > 0) {
+    // Reversing ends when the car cannot back further or has backed far enough.
+    const bool backedOff = reverseTime > 0 && (backBlocked || reverseTime >= kMaxReverse);
+    if (waitingTime > 0 && pathBlocked) {
       waitingTime = MoveTowards(waitingTime, 0, dt);
-    } else if (obstacleHit) {
+      hittingTimer = 0;
+    } else if (pathBlocked && !backedOff) {
       stopTimer = MoveTowards(stopTimer, kReverseAfter, dt);
       if (stopTimer < kReverseAfter) AIBrake = true;
       hittingTimer = 0;
     } else {
+      // What was in the way has moved (or the car has backed off): drive on once that lasts.
       hittingTimer = MoveTowards(hittingTimer, kClearAfter, dt);
-      if (hittingTimer >= kClearAfter && (reverseTime == 0 || reverseTime >= kMinReverse)) {
+      if (backedOff || (hittingTimer >= kClearAfter && (reverseTime == 0 || reverseTime >= kMinReverse))) {
+        waitingTime = 0;
         stopTimer = 0;
         reverseTime = 0;
         RearGear = false;
@@ -245,6 +287,7 @@ void AIVehicle::Drive(float dt) {
   }
 
   AIControl();
+  if (!RearGear && !trafficStop && JunctionBusy()) AIBrake = true;
 
   if (!AIBrake && !RearGear) {
     // Easy through the turns and no faster than the cruising speed.

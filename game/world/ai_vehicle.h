@@ -8,7 +8,7 @@
 // The drive controller hands back the speed and gauge data for the HUD.
 //
 // Files: ai_vehicle.cpp (start, frame, damage), ai_vehicle_route.cpp (waypoints, junction
-// choice, lane offset). Main thread only.
+// choice, lane offset), ai_vehicle_junction.cpp (waiting for a busy junction). Main thread only.
 #pragma once
 
 #include <array>
@@ -53,6 +53,20 @@ class AIVehicle : public Component {
   static constexpr float kSameWay = 0.7f;
   static constexpr float kFollowGap = 4.0f;     // m
   static constexpr float kBrakeDecel = 4.0f;    // m/s^2, what the hand brake gives at least
+  // A traffic car ahead that crosses or comes towards this one (in a junction, turning
+  // across) is yielded to: the car brakes and waits, no honking, for up to kYieldPatience
+  // before it treats the block as a jam.
+  static constexpr float kYieldPatience = 3.0f;  // s
+  static constexpr float kUnderWay = 8.0f;       // display speed that renews the patience
+  // Once jammed, only what is this close counts as still in the way, so the manoeuvre
+  // ends when the car's own path is clear rather than when the whole street is.
+  static constexpr float kBlockedAhead = 5.0f;   // m, ahead
+  static constexpr float kBlockedSide = 1.0f;    // m, the angled rays
+  static constexpr float kMaxReverse = 4.0f;     // s of reversing at most
+  // A junction's box: the radius (m) round its waypoint, and the depth (m) of its mouth
+  // outside that where a car waits for the box to clear of crossing traffic.
+  static constexpr float kJunctionRadius = 12.0f;
+  static constexpr float kJunctionMouth = 6.0f;
 
   VehicleStatus vehicleStatus = VehicleStatus::Player;  // who drives
 
@@ -110,6 +124,10 @@ class AIVehicle : public Component {
   bool playerAhead = false;  // a ray met the player this frame
   float stuckTimer = 0;      // s under throttle without moving
   float reverseTime = 0;     // s spent reversing in this manoeuvre
+  bool pathBlocked = false;  // a ray met something within the blocking distances
+  bool backBlocked = false;  // the backward ray met something
+  float yieldTimer = 0;      // s spent yielding to a crossing or oncoming car
+  const AIVehicle* yieldTo = nullptr;  // the car yielded to this frame (compared, never read)
 
   // --- damage ---
   float startHp = 0;         // hit points at start; smoke only below them
@@ -152,6 +170,15 @@ class AIVehicle : public Component {
   Vec3 RayOrigin() const;
   // The traffic car the hit belongs to when it drives the same way (a queue, not a jam).
   const AIVehicle* QueueAhead(const RaycastHit& hit) const;
+  // The traffic car the hit belongs to when it crosses or faces this one.
+  const AIVehicle* CrossingAhead(const RaycastHit& hit) const;
+  // Another traffic car is crossing the junction this car is about to enter.
+  bool JunctionBusy() const;
+  // m from a junction's waypoint within which the car must decide to wait: the box, its
+  // mouth and the braking distance at the car's speed.
+  float JunctionMouth() const;
+  // Yields to `other` unless it is yielding to this car and this one goes first.
+  bool Yield(const AIVehicle& other);
   float FollowDistance() const;  // m
 };
 
