@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "engine/math/quat.h"
-#include "engine/render/material.h"
 #include "engine/render/model_builder.h"
-#include "engine/render/render_system.h"
-#include "engine/render/renderer.h"
 
 namespace sky::content {
 
 namespace {
 
-constexpr const char* kVertexLit = "model:vertex_lit";
 const Colour kGlass{0.10f, 0.14f, 0.18f};
 const Colour kTrim{0.12f, 0.12f, 0.13f};
 const Colour kHeadLamp{1.0f, 0.97f, 0.8f};
@@ -86,20 +82,7 @@ MeshData MakeCarLampMesh(Colour glow) {
 }
 
 Model GetCarModel(const std::string& key, const std::function<MeshData()>& build) {
-  RenderSystem* render = RenderSystem::active();
-  Renderer* renderer = render ? render->renderer() : nullptr;
-  if (!renderer) return {};
-  const std::string name = "model:" + key;
-  Model model;
-  model.mesh = renderer->meshes().Find(name);
-  if (!model.mesh.valid()) model.mesh = renderer->meshes().Add(build(), name);
-  model.material = renderer->materials().Find(kVertexLit);
-  if (!model.material.valid()) {
-    Material lit;
-    lit.name = kVertexLit;
-    model.material = renderer->materials().Add(lit);
-  }
-  return model;
+  return GetBuiltModel("model:" + key, build);
 }
 
 }  // namespace sky::content

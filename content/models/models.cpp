@@ -41,11 +41,34 @@ bool BuildMesh(std::string_view name, MeshData& out) {
   return true;
 }
 
+// The one lit, white material every model shares (the meshes' vertex colours show through).
+MaterialHandle VertexLitMaterial(Renderer& renderer) {
+  MaterialHandle material = renderer.materials().Find(kVertexLit);
+  if (material.valid()) return material;
+  Material lit;
+  lit.name = kVertexLit;
+  return renderer.materials().Add(lit);
+}
+
+Renderer* ActiveRenderer() {
+  RenderSystem* render = RenderSystem::active();
+  return render ? render->renderer() : nullptr;
+}
+
 }  // namespace
 
+Model GetBuiltModel(const std::string& key, const std::function<MeshData()>& build) {
+  Renderer* renderer = ActiveRenderer();
+  if (!renderer) return {};
+  Model model;
+  model.mesh = renderer->meshes().Find(key);
+  if (!model.mesh.valid()) model.mesh = renderer->meshes().Add(build(), key);
+  model.material = VertexLitMaterial(*renderer);
+  return model;
+}
+
 Model GetModel(std::string_view name) {
-  RenderSystem* render = RenderSystem::active();
-  Renderer* renderer = render ? render->renderer() : nullptr;
+  Renderer* renderer = ActiveRenderer();
   if (!renderer) return {};
   const std::string key = "model:" + std::string(name);
   Model model;
@@ -58,12 +81,7 @@ Model GetModel(std::string_view name) {
     }
     model.mesh = renderer->meshes().Add(std::move(data), key);
   }
-  model.material = renderer->materials().Find(kVertexLit);
-  if (!model.material.valid()) {
-    Material lit;
-    lit.name = kVertexLit;
-    model.material = renderer->materials().Add(lit);
-  }
+  model.material = VertexLitMaterial(*renderer);
   return model;
 }
 

@@ -4,8 +4,11 @@
 // that carry it simply draw nothing. Main thread only.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
+#include "engine/render/mesh.h"
 #include "engine/render/resource_libraries.h"
 
 namespace sky::content {
@@ -21,5 +24,9 @@ struct Model {
 // turning part: rim, spokes and cabins, 30 m across, axle along z) and "wheel_stand" (its
 // legs and hub). Unknown names log a warning and read as empty.
 Model GetModel(std::string_view name);
+
+// A model registered under `key` on first use, its mesh made by `build`, with the shared
+// vertex-lit material; empty handles without a renderer.
+Model GetBuiltModel(const std::string& key, const std::function<MeshData()>& build);
 
 }  // namespace sky::content

@@ -30,6 +30,11 @@ namespace sky::physics_detail {
 struct BodyState;
 struct ColliderState;
 
+// The hit a ray from `origin` along unit `dir` over `length` makes on `collider` at
+// `fraction` of the way, with Bullet's world `normal` and the mesh triangle (or -1).
+RaycastHit MakeRaycastHit(Collider& collider, float fraction, const btVector3& normal, int triangle, Vec3 origin,
+                          Vec3 dir, float length);
+
 // Bullet's discrete world with two changes: it keeps the velocities of every moving body
 // just before the solver runs (what contact events report), and it refreshes the boxes of
 // moving objects only, without visiting the (many) static ones, which never move: a static

@@ -90,16 +90,7 @@ std::optional<RaycastHit> World::RaycastPastBody(const Rigidbody& ignored, Vec3 
       cb.normal = normal;
     }
   }
-  RaycastHit hit;
-  hit.collider = cb.collider;
-  hit.rigidbody = cb.collider->state().owner;
-  hit.gameObject = &cb.collider->gameObject();
-  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &cb.collider->transform();
-  hit.distance = cb.m_closestHitFraction * maxDistance;
-  hit.point = origin + direction * hit.distance;
-  hit.normal = FromBt(cb.normal).normalized();
-  hit.triangleIndex = cb.triangle;
-  return hit;
+  return MakeRaycastHit(*cb.collider, cb.m_closestHitFraction, cb.normal, cb.triangle, origin, direction, maxDistance);
 }
 
 }  // namespace sky::physics_detail

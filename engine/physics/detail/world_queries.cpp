@@ -110,16 +110,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 };
 
 RaycastHit MakeHit(const RayCollector::Hit& h, Vec3 origin, Vec3 dir, float length) {
-  RaycastHit hit;
-  hit.collider = h.collider;
-  hit.rigidbody = h.collider->state().owner;
-  hit.gameObject = &h.collider->gameObject();
-  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &h.collider->transform();
-  hit.distance = h.fraction * length;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = FromBt(h.normal).normalized();
-  hit.triangleIndex = h.triangle;
-  return hit;
+  return MakeRaycastHit(*h.collider, h.fraction, h.normal, h.triangle, origin, dir, length);
 }
 
 // A usable ray: unit direction and a finite length; false when it can hit nothing.
@@ -185,6 +176,20 @@ void World::OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTrigge
   world_->contactTest(&probe, cb);
   std::sort(out.begin(), out.end(),
             [](const Collider* a, const Collider* b) { return a->state().serial < b->state().serial; });
+}
+
+RaycastHit MakeRaycastHit(Collider& collider, float fraction, const btVector3& normal, int triangle, Vec3 origin,
+                          Vec3 dir, float length) {
+  RaycastHit hit;
+  hit.collider = &collider;
+  hit.rigidbody = collider.state().owner;
+  hit.gameObject = &collider.gameObject();
+  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &collider.transform();
+  hit.distance = fraction * length;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = FromBt(normal).normalized();
+  hit.triangleIndex = triangle;
+  return hit;
 }
 
 }  // namespace sky::physics_detail
