@@ -23,15 +23,16 @@ bool InsideSolidBuilding(const CityPlan& plan, Vec3 p) {
   return false;
 }
 
-// "<Pool>Edge": on the deck at the middle of the pool's long south side, facing the water.
+// "<Pool>Edge": on the deck at the middle of the pool's north side, facing the water to
+// the south (the way the play's first view looks, so "forward" swims across).
 bool PoolEdge(const CityPlan& plan, std::string_view name, StartSpot& spot) {
   constexpr std::string_view kSuffix = "Edge";
   if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
   const std::string_view pool = name.substr(0, name.size() - kSuffix.size());
   for (const auto& p : plan.pools) {
     if (p.name != pool) continue;
-    spot.position = {p.rect.centre().x, plan.pavementY(), p.rect.z0 - 1.2f};
-    spot.yaw = 0;
+    spot.position = {p.rect.centre().x, plan.pavementY(), p.rect.z1 + 1.2f};
+    spot.yaw = 180;
     return true;
   }
   return false;
