@@ -89,8 +89,9 @@ void BoatController::ReadKeysOrPedals() {
 
 float BoatController::StepForce(float force, float v, float F, float I, float reverseLimit) {
   if (v > 0) {
-    // Towards the throttle's share of the top force: a half-open throttle holds half of it.
-    if (force < F) force = MoveTowards(force, v * F, F * I);
+    // Towards the throttle's share of the top force, up or down: a half-open throttle
+    // holds half of it.
+    force = MoveTowards(force, std::min(v, 1.0f) * F, F * I);
   } else if (v == 0) {
     if (force > 0) force -= F * I;
     if (force < 0) force += F * I;
