@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quat.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
@@ -51,6 +52,13 @@ bool BoatController::driven() const {
     if (driver && driver->gettingOnCar && driver->playerCarStatus == PlayerCarStatus::Sit) return true;
   }
   return false;
+}
+
+bool BoatController::CanLandAt(const GameObject& handle) const {
+  const Vec3 above = handle.transform().position() + Vec3{0, 1.0f, 0};
+  const auto hit = Physics::Raycast(above, Vec3::down(), 1.0f + kLandingDrop);
+  // Static ground only: the deck of another boat or a floating crate is no landing.
+  return hit && !hit->rigidbody;
 }
 
 float BoatController::forwardSpeed() const {

@@ -65,6 +65,10 @@ class BoatController : public Component {
 
   // The player sits in this boat (its seat holds a seated driver).
   bool driven() const;
+  // Whether a player getting out onto `handle` (the boat's handle point) lands on solid
+  // ground (the pier, the quay) within kLandingDrop under it: never out on the water.
+  bool CanLandAt(const GameObject& handle) const;
+  static constexpr float kLandingDrop = 1.5f;  // m
   // Speed along the boat's heading, m/s (negative going astern).
   float forwardSpeed() const;
 

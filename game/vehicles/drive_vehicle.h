@@ -88,6 +88,8 @@ class DriveVehicle : public Component {
  private:
   bool GetInRequest() const;
   bool GetOutRequest() const;
+  // Getting out is possible here: always from a car, from a boat only at the pier.
+  bool CanGetOutHere() const;
   float StateTime() const;
   void Restart();
   void SetCarStatus(float value);

@@ -1,6 +1,7 @@
 // The water with the real game: a minute at the helm of the pier's first boat (aboard
-// with F, out past the pier head at full throttle, a turn to starboard and one back),
-// riding the waves without sinking or flying; a swim across the pool from its edge at the
+// with F, out past the pier head at full throttle, a turn to starboard and one back, F
+// refused out on the water), riding the waves without sinking or flying; boarding and
+// getting out again at the pier; a swim across the pool from its edge at the
 // stroke's 12 m/s, climbing out on the far side; and a walk off the pier into the sea,
 // which ends the play and stops the player there.
 #include <gtest/gtest.h>
@@ -16,9 +17,13 @@ constexpr const char* kBoatMinute =
     "0.5 key down F\n0.7 key up F\n"
     "6.0 key down W\n"
     "20.0 key down D\n23.0 key up D\n"
-    "40.0 key down A\n42.0 key up A\n";
+    "40.0 key down A\n42.0 key up A\n"
+    "50.0 key down F\n50.2 key up F\n";  // out on the water: no getting out
 
 constexpr const char* kForward = "0.5 key down W\n";
+
+// Aboard and, still at the berth, ashore again.
+constexpr const char* kAboardAndAshore = "0.5 key down F\n0.7 key up F\n12.0 key down F\n12.2 key up F\n";
 
 class WaterE2eTest : public ::testing::Test {
  protected:
@@ -68,6 +73,17 @@ TEST_F(WaterE2eTest, ABoatLeavesThePierTurnsAndRidesTheWavesForAMinute) {
     EXPECT_LT(std::fabs(other["speed"].get<float>()), 0.5f);
   }
   EXPECT_GT(turned, 90.0f);
+}
+
+TEST_F(WaterE2eTest, ThePlayerBoardsAtThePierAndGetsOutOntoItAgain) {
+  const nlohmann::json aboard = Run("Boat0", kAboardAndAshore, "10");
+  EXPECT_EQ(aboard["player"]["vehicle"], "Boat0");
+  EXPECT_TRUE(aboard["vehicles"]["boats"][0]["driven"].get<bool>());
+  const nlohmann::json ashore = Run("Boat0", kAboardAndAshore, "20");
+  EXPECT_TRUE(ashore["player"]["vehicle"].is_null());
+  EXPECT_FALSE(ashore["vehicles"]["boats"][0]["driven"].get<bool>());
+  EXPECT_NEAR(Y(ashore["player"]), 18.72f, 0.15f);  // on the pier's deck
+  EXPECT_FALSE(ashore["GlobalConstant"]["isGameOver"].get<bool>());
 }
 
 TEST_F(WaterE2eTest, ThePlayerSwimsAcrossThePoolAtTheStrokesSpeedAndClimbsOut) {
