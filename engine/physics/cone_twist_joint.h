@@ -2,7 +2,7 @@
 // (`axis`) may swing within a cone about its rest direction and twist about itself.
 // `swingAxis` (own local frame, at right angles to `axis`; made so when it is not)
 // names the first swing: `swing1Limit` degrees of turn about `swingAxis`, `swing2Limit`
-// about the third axis (axis x swingAxis), `twistLimit` degrees each way about `axis`.
+// about the axis at right angles to both, `twistLimit` degrees each way about `axis`.
 // Limits are measured from the rest pose (see joint.h). Bullet treats a swing limit below
 // about 3 degrees as locked. Main thread only.
 #pragma once
@@ -25,6 +25,8 @@ class ConeTwistJoint : public Joint {
 
   // How far the own twist axis has swung from its rest direction, degrees; 0 while not acting.
   float swingAngle() const;
+
+  void Describe(physics_detail::JointDescription& out) const override;
 
  private:
   Vec3 swingAxis_{0, 1, 0};

@@ -21,6 +21,8 @@ class HingeJoint : public Joint {
   // Quat::AngleAxis(angle, axis) gives in the own object's frame); 0 while not acting.
   float angle() const;
 
+  void Describe(physics_detail::JointDescription& out) const override;
+
  private:
   bool useLimits_ = false;
   float minAngle_ = 0;

@@ -25,6 +25,7 @@ namespace sky {
 
 class Rigidbody;
 namespace physics_detail {
+struct JointDescription;
 struct JointState;
 class World;
 }  // namespace physics_detail
@@ -55,6 +56,8 @@ class Joint : public Component {
 
   // The physics world's bookkeeping for this joint (engine internal).
   physics_detail::JointState& state() const { return *state_; }
+  // What to build; each kind fills in its own fields (engine internal).
+  virtual void Describe(physics_detail::JointDescription& out) const = 0;
 
  protected:
   Joint();
