@@ -103,8 +103,13 @@ TEST_F(RagdollTest, IsBuiltAnimatedWithTheCharactersMassAndFollowsTheBones) {
   person->GetComponent<Animator>()->SetFloat("Forward", 1);
   person->transform().setPosition({2, 0, 1});
   Seconds(0.5f);
+  // (The rig is walking: the thighs swing.)
+  EXPECT_GT(Angle(rig->bone(HumanBone::LeftUpperLeg)->transform().localRotation(), Quat::identity()), 5);
   Physics::SyncTransforms();
-  for (Rigidbody* b : bodies) EXPECT_LT(Distance(b->position(), b->transform().position()), 1e-4f) << b->name();
+  for (Rigidbody* b : bodies) {
+    EXPECT_LT(Distance(b->position(), b->transform().position()), 1e-4f) << b->name();
+    EXPECT_LT(Angle(b->rotation(), b->transform().rotation()), 0.05f) << b->name();
+  }
   // Shapes off: a ray across the chest meets only the person's own capsule.
   auto hit = Physics::Raycast({2, 1.3f, -3}, {0, 0, 1}, 10);
   ASSERT_TRUE(hit);
