@@ -36,9 +36,11 @@ btVector3 Perpendicular(const btVector3& v) {
   return v.cross(other).normalized();
 }
 
-// The joint frame's rotation in the own object's frame. Hinge: z along the axis.
-// Cone-twist: x along the twist axis, z along the swing axis (made perpendicular).
-Quat FrameRotation(const JointDescription& d) {
+}  // namespace
+
+// Hinge: z along the axis. Cone-twist: x along the twist axis, z along the swing axis
+// (made perpendicular).
+Quat JointFrameRotation(const JointDescription& d) {
   btVector3 x, y, z;
   if (d.kind == JointDescription::Kind::Hinge) {
     z = UnitOr(d.axis, btVector3(1, 0, 0));
@@ -56,6 +58,8 @@ Quat FrameRotation(const JointDescription& d) {
   basis.getRotation(q);
   return FromBt(q).normalized();
 }
+
+namespace {
 
 // The object's pose from its Bullet body (whose origin is the centre of mass).
 Pose ObjectPose(const BodyState& s) {
@@ -164,7 +168,7 @@ void World::BuildJoint(Joint& j) {
 
   JointDescription d;
   j.Describe(d);
-  const Pose local{j.anchor_, FrameRotation(d)};
+  const Pose local{j.anchor_, JointFrameRotation(d)};
   const Pose world = Compose(ObjectPose(*own), local);
   if (!s.haveRest) {
     s.rest = connected ? Compose(Inverse(ObjectPose(*connected)), world) : world;
