@@ -118,7 +118,8 @@ void World::DropJoint(Joint& j) {
 }
 
 void World::DropJointsOf(const btRigidBody& object) {
-  bool dropped = false;
+  // Every caller is part of a structural change already marked (a body leaving, a shape
+  // leaving its body) or of the structural pass itself, which builds the joints last.
   for (Joint* j : joints_) {
     JointState& s = j->state();
     if (!s.inBullet) {
@@ -128,9 +129,7 @@ void World::DropJointsOf(const btRigidBody& object) {
     }
     if (&s.constraint->getRigidBodyA() != &object && &s.constraint->getRigidBodyB() != &object) continue;
     DropJoint(*j);
-    dropped = true;
   }
-  if (dropped) MarkStructure();
 }
 
 void World::BuildJoints() {
