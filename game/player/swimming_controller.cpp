@@ -9,7 +9,6 @@
 #include "engine/time/time.h"
 #include "game/base/global_constant.h"
 #include "game/core/look_at_head.h"
-#include "game/player/third_person_user_control.h"
 
 namespace sky::game {
 
@@ -60,9 +59,6 @@ void SwimmingController::OnTriggerEnter(Collider& other) {
   if (GlobalConstant::inCar) GlobalConstant::inCar = false;
   if (GlobalConstant::isOnBike) GlobalConstant::isOnBike = false;
   GlobalConstant::isGameOver = true;
-  // The play is over: the player's input stops, so the character does not walk on along
-  // the sea floor.
-  if (auto* control = gameObject().GetComponent<ThirdPersonUserControl>()) control->setEnabled(false);
 }
 
 void SwimmingController::OnTriggerStay(Collider& other) {

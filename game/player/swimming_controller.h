@@ -2,8 +2,7 @@
 // at the pool's surface (upRange) with gravity off, the swim pose on and the head-look
 // off, moving 0.2 m a frame along its heading for a full "Vertical" (backwards swims
 // backwards; turning is the normal input's). Open water (a volume tagged "water") ends the
-// play at once (the player's input stops), and a car or bike ridden into it no longer
-// counts as ridden.
+// play at once, and a car or bike ridden into it no longer counts as ridden.
 //
 // Swimming ends when the pool volume is left, and also on the first physics step that
 // brings no stay in a pool volume (a swimmer put down outside the pool without an exit

@@ -46,6 +46,9 @@ void Buoyancy::Start() {
         *flag = false;
       }
   }
+  // Its own child of the game's source, named by the object: the floats' draws every step
+  // leave the rest of the game's random sequence (people, traffic) as it would be.
+  noise = Random::Stream().Derive("buoyancy:" + gameObject().name());
   dampCoeff = std::fabs(dampCoeff);
   rbody = gameObject().GetComponent<Rigidbody>();
   if (Rigidbody* body = rbody.get()) useGravity = body->useGravity();
@@ -73,7 +76,7 @@ void Buoyancy::BuildSamplePoints(Vec3 s) {
       const float fz = static_cast<float>(j) / static_cast<float>(SlicesZ - 1) - 0.5f;
       blobs.push_back({s.x * fx, ypos, s.z * fz});
       if (interpolate) prevBoya.emplace_back(static_cast<size_t>(intplt), 0.0f);
-      const float r = Random::Value();
+      const float r = noise.Value();
       sinkForces.push_back(r * r);
       sum += r * r;
     }
@@ -125,7 +128,7 @@ void Buoyancy::Step() {
     if (!visible && wvisible && svisible) return;
   }
 
-  const int b = Random::Range(0, static_cast<int>(blobs.size()) - 1);
+  const int b = noise.Range(0, static_cast<int>(blobs.size()) - 1);
   const bool floatNow = !(cvisible && !visible);
   for (size_t k = 0; k < blobs.size(); ++k) {
     wpos = t.TransformPoint(blobs[k]);
@@ -146,7 +149,7 @@ void Buoyancy::Step() {
   if (interpolate) tick = (tick + 1) % intplt;
 
   ++tack;
-  if (tack == Random::Range(2, 9)) tack = 0;
+  if (tack == noise.Range(2, 9)) tack = 0;
   else if (tack >= 10) tack = 1;
 
   PushSideways(sea);
@@ -161,7 +164,7 @@ void Buoyancy::PushSideways(Ocean* sea) {
   const Vec3 centre = transform().position();
   if (ChoppynessAffectsPosition && !(cvisible && !visible) && sea->choppy_scale > 0) {
     const float offset = moreAccurate ? sea->GetLastWaveOffset() : sea->GetLastWaveOffsetFast();
-    const float amount = offset * ChoppynessFactor * Random::Range(0.5f, 1.3f);
+    const float amount = offset * ChoppynessFactor * noise.Range(0.5f, 1.3f);
     body.AddForceAtPosition({f * amount, 0, 0}, tack != 0 ? centre : cpos);
   }
   if (WindAffectsPosition && !(wvisible && !visible))

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/random.h"
 #include "engine/math/vec.h"
 #include "engine/ocean/ocean.h"
 #include "engine/render/mesh_renderer.h"
@@ -81,6 +82,8 @@ class Buoyancy : public Component {
   float DepthTerm(Ocean& sea, Vec3 w);
   void PushSideways(Ocean* sea);
   void Slide();
+
+  RandomStream noise;  // the sink shares, the wave point and the push timing
 };
 
 }  // namespace sky::game
