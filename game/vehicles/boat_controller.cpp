@@ -72,16 +72,19 @@ void BoatController::Update() {
     setInputs(0, 0);
     return;
   }
-  Vec3 probe;
-  if (readTilt && readTilt(probe)) ReadTilt();
+  Vec3 a;
+  if (readTilt && readTilt(a)) ReadTilt(a);
   else ReadKeysOrPedals();
 }
 
-void BoatController::ReadTilt() {
-  Vec3 a;
-  if (!readTilt(a)) return;
-  Vec2 input{m_androidInputInit.x - a.y, a.x - m_androidInputInit.y};
+Vec2 BoatController::TiltInput(Vec2 rest, Vec3 a) {
+  Vec2 input{rest.x - a.y, a.x - rest.y};
   if (input.sqrMagnitude() > 1) input = input.normalized();
+  return input;
+}
+
+void BoatController::ReadTilt(Vec3 a) {
+  const Vec2 input = TiltInput(m_androidInputInit, a);
   setInputs(input.x, input.y);
 }
 

@@ -72,12 +72,16 @@ class BoatController : public Component {
   // Speed along the boat's heading, m/s (negative going astern).
   float forwardSpeed() const;
 
+  // Throttle (x) and steering (y) from the acceleration reading `a` against the rest
+  // reading `rest` (x = its acceleration y, y = its acceleration x); never longer than 1.
+  static Vec2 TiltInput(Vec2 rest, Vec3 a);
   // One physics step of the forward force for throttle v: towards v x F by F x I a step
   // going ahead, down by F x I when idle, down by 2 F x I to the reverse limit astern.
   static float StepForce(float force, float v, float F, float I, float reverseLimit);
 
  private:
-  void ReadTilt();
+  // Throttle and steering from the acceleration reading `a`, against the rest tilt.
+  void ReadTilt(Vec3 a);
   void ReadKeysOrPedals();
 };
 

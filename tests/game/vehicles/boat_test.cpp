@@ -59,6 +59,18 @@ TEST(BoatForce, StepsTowardsTheThrottlesShareOfTheForce) {
   EXPECT_FLOAT_EQ(run(0, -1, 1000), -30.0f);     // astern by 2 F x I to the reverse limit
 }
 
+TEST(BoatTilt, TheRestTiltIsStillAndAStrongTiltIsCappedAtFull) {
+  const Vec2 rest{0.3f, -0.1f};  // the phone held a little tipped: acceleration y 0.3, x -0.1
+  EXPECT_EQ(BoatController::TiltInput(rest, {-0.1f, 0.3f, 0.9f}), (Vec2{0, 0}));
+  const Vec2 tipped = BoatController::TiltInput(rest, {0.2f, 0.1f, 0.9f});  // forward and to the right
+  EXPECT_NEAR(tipped.x, 0.2f, 1e-6f);
+  EXPECT_NEAR(tipped.y, 0.3f, 1e-6f);
+  const Vec2 hard = BoatController::TiltInput(rest, {1.9f, -1.7f, 0});
+  EXPECT_NEAR(hard.magnitude(), 1.0f, 1e-5f);
+  EXPECT_GT(hard.x, 0);
+  EXPECT_GT(hard.y, 0);
+}
+
 TEST_F(BoatTest, TheSampleGridSpansTheBoxFootprintAndTheSinkSharesAddUp) {
   GameObject& body = Make("Crate", {0, 5, 0});
   AddBox(body, {4, 1, 2});
