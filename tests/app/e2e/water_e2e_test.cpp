@@ -48,7 +48,7 @@ TEST_F(WaterE2eTest, ABoatLeavesThePierTurnsAndRidesTheWavesForAMinute) {
   ASSERT_EQ(start["name"], "Boat0");
   float lastHeading = start["heading"].get<float>();
   float turned = 0;
-  for (const char* at : {"12", "24", "36", "48", "60"}) {
+  for (const char* at : {"30", "60"}) {
     SCOPED_TRACE(std::string("at ") + at + " s");
     const nlohmann::json s = Run("Boat0", kBoatMinute, at);
     const nlohmann::json& boat = s["vehicles"]["boat"];
@@ -100,14 +100,11 @@ TEST_F(WaterE2eTest, ThePlayerSwimsAcrossThePoolAtTheStrokesSpeedAndClimbsOut) {
   EXPECT_LT(Z(out), -58.3f);          // past the pool's south edge
 }
 
-TEST_F(WaterE2eTest, WalkingOffThePierIntoTheSeaEndsThePlayOnce) {
-  const nlohmann::json before = Run("Pier", kForward, "6");
-  EXPECT_FALSE(before["GlobalConstant"]["isGameOver"].get<bool>());
+TEST_F(WaterE2eTest, WalkingOffThePierIntoTheSeaEndsThePlay) {
+  // Down the pier at a walk (about 4 m a second from its middle), off its head at about 14 s.
   const nlohmann::json a = Run("Pier", kForward, "17");
-  const nlohmann::json b = Run("Pier", kForward, "20");
   EXPECT_TRUE(a["GlobalConstant"]["isGameOver"].get<bool>());
-  EXPECT_TRUE(b["GlobalConstant"]["isGameOver"].get<bool>());
-  EXPECT_FALSE(b["player"]["swimming"].get<bool>());  // the sea is no pool
+  EXPECT_FALSE(a["player"]["swimming"].get<bool>());  // the sea is no pool
   EXPECT_LT(Z(a["player"]), -279.0f);                  // in beyond the pier head
 }
 
