@@ -24,9 +24,9 @@ namespace sky::content {
 
 namespace {
 
-constexpr float kBerthGap = 0.7f;        // m of water between the pier's side and a boat
+constexpr float kBerthGap = 3.0f;        // m of water between the pier's side and a boat
 constexpr float kHandleInset = 1.2f;     // m from the pier's edge to the handle point
-constexpr float kFirstBerth = 12.0f;     // m from the quay to the boats' sterns
+constexpr float kFirstBerth = 30.0f;     // m from the quay to the boats' sterns, halfway out
 constexpr float kBoatYaw = 180.0f;       // bows south, out to sea
 constexpr float kWheelhouseLength = 6.5f;  // m: boats this long or longer have a wheelhouse
 
@@ -75,7 +75,7 @@ void AddFloats(Scene& scene, Transform& root, const game::FloatSpec& f, const Pi
     if (f.kind == game::FloatKind::Buoy)  // a line each side of the channel out past the pier head
       at = {centre + (k % 2 ? 24.0f : -24.0f), seaLevel, pier.endZ - 10.0f - std::floor(i / 2) * 25.0f};
     else  // drifting off the pier's west side, south of the boats
-      at = {pier.edgeX - 8.0f - (k % 3) * 3.5f, seaLevel, pier.quayZ - 48.0f - i * 4.5f};
+      at = {pier.edgeX - 12.0f - (k % 3) * 3.5f, seaLevel, pier.quayZ - 48.0f - i * 4.5f};
     GameObject& o = Part(scene, f.name + std::to_string(k), root, {});
     o.transform().SetPositionAndRotation(at, Quat::Euler(0, i * 37.0f, 0));
     if (f.kind == game::FloatKind::Buoy) {
