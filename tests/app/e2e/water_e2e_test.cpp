@@ -20,6 +20,17 @@ constexpr const char* kBoatMinute =
     "40.0 key down A\n42.0 key up A\n"
     "50.0 key down F\n50.2 key up F\n";  // out on the water: no getting out
 
+// Where the boat's minute is looked at: after the turn to starboard and at its end; the
+// sanitizer build, many times slower, plays the minute once (see the CMakeLists.txt). The
+// turn counted is the sum of the heading's changes between the looks.
+#ifdef SKYLINE_WATER_ONE_LOOK
+constexpr const char* kLooks[] = {"60"};
+constexpr float kTurnSeen = 20;
+#else
+constexpr const char* kLooks[] = {"30", "60"};
+constexpr float kTurnSeen = 90;
+#endif
+
 constexpr const char* kForward = "0.5 key down W\n";
 
 // Aboard and, still at the berth, ashore again.
@@ -48,7 +59,7 @@ TEST_F(WaterE2eTest, ABoatLeavesThePierTurnsAndRidesTheWavesForAMinute) {
   ASSERT_EQ(start["name"], "Boat0");
   float lastHeading = start["heading"].get<float>();
   float turned = 0;
-  for (const char* at : {"30", "60"}) {
+  for (const char* at : kLooks) {
     SCOPED_TRACE(std::string("at ") + at + " s");
     const nlohmann::json s = Run("Boat0", kBoatMinute, at);
     const nlohmann::json& boat = s["vehicles"]["boat"];
@@ -72,7 +83,7 @@ TEST_F(WaterE2eTest, ABoatLeavesThePierTurnsAndRidesTheWavesForAMinute) {
     EXPECT_FALSE(other["driven"].get<bool>());
     EXPECT_LT(std::fabs(other["speed"].get<float>()), 0.5f);
   }
-  EXPECT_GT(turned, 90.0f);
+  EXPECT_GT(turned, kTurnSeen);
 }
 
 TEST_F(WaterE2eTest, ThePlayerBoardsAtThePierAndGetsOutOntoItAgain) {
