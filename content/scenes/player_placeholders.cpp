@@ -245,7 +245,7 @@ std::vector<const Template*> RegisterPlayerPlaceholders() {
 void AddPlayerCamera(GameObject& mainCamera) {
   Scene& scene = mainCamera.scene();
   auto& orbit = mainCamera.AddComponent<game::PlayerCamera>();
-  // After the orbit: the shake rides on top of the orbit's placement.
+  // The shake trembles the drawn view only: the orbit keeps its own placement.
   mainCamera.AddComponent<game::CameraEffectComponent>();
   // A little over the right shoulder, so the crosshair is not on the player's head, and
   // closer still while firing.
