@@ -115,7 +115,7 @@ void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& contr
     GameObject& shape = Piece(scene, "Shape", model.transform(), {});
     AddBox(shape, size, gun.colour);
     GameObject& flash = Piece(scene, "MuzzleFlash", model.transform(), {0, -size.y * 0.55f, 0});
-    AddBox(flash, {0.09f, 0.09f, 0.09f}, {1.0f, 0.82f, 0.3f});
+    DressMuzzleFlash(flash, gun.isLauncher() ? 2.0f : gun.isPistol() ? 1.0f : 1.4f);
     flash.AddComponent<game::MuzzleDeactivitionController>().fireRateTime = kFlashSeconds;
     flash.SetActive(false);
     model.SetActive(false);
