@@ -87,6 +87,8 @@ TEST(CombatE2E, AReleasedVRestoresTheDelayAndWithoutAmmunitionNothingFires) {
   EXPECT_TRUE(G(empty)["isAmmoOut"].get<bool>());
   EXPECT_EQ(G(empty)["totalKill"], 0);
   EXPECT_EQ(empty["player"]["ammo"], 12) << "the clip is untouched";
+  EXPECT_EQ(empty["ui"]["texts"]["AmmoText"], "Out of ammo");
+  EXPECT_EQ(tap["ui"]["texts"]["AmmoText"], "Ammo 150");
 }
 
 TEST(CombatE2E, AnAimedShotKillsTheTargetUnderTheCrosshairOnce) {
