@@ -1,9 +1,11 @@
 #include "content/scenes/combat_props.h"
 
+#include <string>
+
 #include "content/city/city_layers.h"
 #include "content/city/city_plan.h"
 #include "content/models/models.h"
-#include <string>
+#include "content/scenes/pickup_spots.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -66,14 +68,16 @@ GameObject& MakeShootingTarget(Scene& scene, const std::string& name, Vec3 centr
 }
 
 void PlaceCombatProps(Scene& scene, const city::CityPlan& plan, const Template* burst) {
+  for (const PickupSpot& spot : PlanPickupSpots(plan)) MakePickup(scene, spot.tag, spot.foot);
   if (plan.missions.empty()) return;
   // The first start faces south (-z): the pickups lie on the way ahead, the targets float
   // above it.
   const Vec3 spawn = plan.missions.front().spawn;
-  MakePickup(scene, "healthBag", spawn + Vec3{0, 0, -4});
-  MakePickup(scene, "staminaPickup", spawn + Vec3{0, 0, -6});
-  MakePickup(scene, "money", spawn + Vec3{0, 0, -8});
-  MakePickup(scene, "money", spawn + Vec3{0, 0, -10});
+  // All four on the pavement, short of the kerb.
+  MakePickup(scene, "healthBag", spawn + Vec3{0, 0, -3});
+  MakePickup(scene, "staminaPickup", spawn + Vec3{0, 0, -4.5f});
+  MakePickup(scene, "money", spawn + Vec3{0, 0, -6});
+  MakePickup(scene, "money", spawn + Vec3{0, 0, -7.5f});
   // A row of targets floating straight ahead at the height the first view's crosshair
   // crosses them, and a tight group farther on for the rocket.
   for (int i = 0; i < 3; ++i)
