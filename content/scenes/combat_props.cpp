@@ -11,8 +11,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/math/quat.h"
 #include "game/base/status_in_game.h"
 #include "game/player/bullet_hitter_controller.h"
+#include "game/effects/rotators.h"
 #include "game/player/damage_manager.h"
 
 namespace sky::content {
@@ -21,6 +23,8 @@ namespace {
 
 constexpr float kPickupRadius = 0.6f;   // metres: the volume the player walks into
 constexpr float kPickupHeight = 0.5f;   // the marker floats this high
+constexpr float kMarkerSize = 0.42f;    // metres: the pickup's cube
+constexpr float kMarkerTurn = 90;       // degrees a second
 constexpr float kTargetSize = 0.8f;     // metres: a shooting target's cube
 constexpr int kTargetHp = 100;          // blast damage a target takes before it bursts
 
@@ -30,11 +34,12 @@ Colour PickupColour(const std::string& tag) {
   return {0.95f, 0.8f, 0.15f};  // money
 }
 
-void AddBoxShape(GameObject& parent, Vec3 size, Colour colour) {
+GameObject& AddBoxShape(GameObject& parent, Vec3 size, Colour colour) {
   GameObject& shape = parent.scene().CreateObject("Shape", &parent.transform());
   shape.transform().setLocalScale(size);
   Model box = GetModel("box");
   shape.AddComponent<MeshRenderer>(box.mesh, box.material, colour);
+  return shape;
 }
 
 }  // namespace
@@ -47,7 +52,12 @@ GameObject& MakePickup(Scene& scene, const std::string& tag, Vec3 foot) {
   auto& volume = pickup.AddComponent<SphereCollider>();
   volume.setIsTrigger(true);
   volume.setRadius(kPickupRadius);
-  AddBoxShape(pickup, {0.35f, 0.35f, 0.35f}, PickupColour(tag));
+  // A turning cube, so it catches the eye from down the street.
+  GameObject& marker = AddBoxShape(pickup, {kMarkerSize, kMarkerSize, kMarkerSize}, PickupColour(tag));
+  marker.transform().setLocalRotation(Quat::Euler(35, 0, 45));
+  auto& spin = marker.AddComponent<game::ObjectRotation>();
+  spin.Rotation = {0, kMarkerTurn, 0};
+  spin.speed = 1;
   return pickup;
 }
 
