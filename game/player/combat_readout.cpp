@@ -12,7 +12,7 @@
 
 namespace sky::game {
 
-void CombatReadout::Update() {
+void CombatReadout::LateUpdate() {
   if (Text* ammo = ammoText.get()) {
     if (!weapons_)
       for (WeaponController* w : scene().FindObjectsOfType<WeaponController>())

@@ -19,7 +19,7 @@ class CombatReadout : public Component {
   Ref<Text> ammoText;    // "Ammo 146" / "Rockets 2" / "Reloading" / "Out of ammo"
   Ref<Text> healthText;  // "Health 98"
 
-  void Update() override;
+  void LateUpdate() override;  // after the frame's shots, so the count is this frame's
 
  private:
   Ref<WeaponController> weapons_;  // the player's guns, found when first needed
