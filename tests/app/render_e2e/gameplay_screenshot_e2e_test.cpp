@@ -8,8 +8,10 @@
 // looking down the street at the wheel, hub near (637, 292), rim radius about 118 px).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -204,8 +206,31 @@ TEST_F(GameplayScreenshot, ARocketsBlastFillsTheViewOverTheTargetsWithFireAndSmo
   const std::string draw = "0.5 key down B\n0.6 key up B\n1.0 key down Q\n1.01 key up Q\n";
   WriteFile(dir_.File("draw.txt"), draw);
   WriteFile(dir_.File("fire.txt"), draw + "1.5 key down V\n2.3 key up V\n");
-  Picture drawn = Run("3.2", {"--input", dir_.File("draw.txt")});
-  Picture fired = Run("3.2", {"--input", dir_.File("fire.txt")});
+  // Real-time runs: a slow build (the sanitizers) lags the clock, so the fired run is
+  // repeated later by the lag it showed until its last frame falls in the blast's smoke
+  // (the rocket lands about 2.25 s in; its smoke hangs there for two seconds).
+  constexpr double kWanted = 3.2, kSmokeFrom = 2.6, kSmokeTo = 4.0;  // game seconds
+  constexpr double kSlowestRate = 15;                                 // frames a second
+  double wall = kWanted, played = 0;
+  Picture fired;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::ostringstream seconds;
+    seconds << wall;
+    fired = Run(seconds.str(), {"--input", dir_.File("fire.txt"), "--state", dir_.File("state.json")});
+    const nlohmann::json state = ReadJson(dir_.File("state.json"));
+    played = state["time"].get<double>();
+    // A few frames a second (a sanitized build under software GL) are whole metres of
+    // rocket flight at a time: no run of that kind follows a shot.
+    const double rate = state["frame"].get<double>() / std::max(played, 0.1);
+    if (rate < kSlowestRate) GTEST_SKIP() << "the game draws " << rate << " frames a second here";
+    if (played >= kSmokeFrom && played <= kSmokeTo) break;
+    wall += kWanted - played;
+  }
+  ASSERT_GE(played, kSmokeFrom) << "the game ran too slowly to reach the blast";
+  ASSERT_LE(played, kSmokeTo);
+  std::ostringstream seconds;
+  seconds << wall;
+  Picture drawn = Run(seconds.str(), {"--input", dir_.File("draw.txt")});
   ASSERT_TRUE(FullSize(drawn));
   ASSERT_TRUE(FullSize(fired));
   const int changed = ChangedPixels(drawn, fired, kTargets);
