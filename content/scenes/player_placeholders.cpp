@@ -41,8 +41,10 @@ namespace sky::content {
 
 namespace {
 
-// The arrow floats above the character's head.
-constexpr Vec3 kArrowOffset{0, 2.3f, 0};
+// The arrow floats just over the character's head, small enough that the orbit camera,
+// which sits close behind and above the head, sees it whole and not as a wall of yellow.
+constexpr Vec3 kArrowOffset{0, 2.1f, 0};
+constexpr float kArrowScale = 0.5f;
 constexpr float kStrikeRadius = 0.12f;   // fist and foot volumes, metres
 // Hands sit at the end of the lower arm, feet at the toe end of the foot bone (bone space).
 constexpr Vec3 kHandOffset{0, -0.29f, 0.005f};
@@ -207,6 +209,7 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
 
   GameObject& pivot = Piece(scene, "DirectionArrow", root.transform(), kArrowOffset);
   GameObject& arrow = scene.CreateObject("Arrow", &pivot.transform());
+  arrow.transform().setLocalScale({kArrowScale, kArrowScale, kArrowScale});
   arrow.SetActive(false);  // shown by the arrow when it starts
   Model arrowModel = GetModel("arrow");
   arrow.AddComponent<MeshRenderer>(arrowModel.mesh, arrowModel.material);
