@@ -2,8 +2,9 @@
 // ParkedCar0), F gets in (the car takes the controls and its camera), six seconds of W
 // reach the speed the car's class promises with the gears going up, the hand brake stops
 // it, F gets the player out onto the pavement with the orbit camera back; the same script
-// twice gives the same report; and a minute of scripted driving with turns, braking and
-// kerbs keeps the car on its wheels, on the ground and out of the buildings.
+// twice gives the same report; and a minute of scripted driving with a turn, braking and
+// queueing keeps the car on its wheels, on the ground and out of the buildings in every frame
+// (the game's --trace).
 #include <gtest/gtest.h>
 
 #include <algorithm>
