@@ -2,8 +2,8 @@
 // ParkedCar0), F gets in (the car takes the controls and its camera), six seconds of W
 // reach the speed the car's class promises with the gears going up, the hand brake stops
 // it, F gets the player out onto the pavement with the orbit camera back; the same script
-// twice gives the same report; and a minute of scripted driving with a turn, braking and
-// queueing keeps the car on its wheels, on the ground and out of the buildings in every frame
+// twice gives the same report; and a minute of scripted driving round two corners of a block
+// keeps the car on its wheels, on the ground and out of the buildings in every frame
 // (the game's --trace).
 #include <gtest/gtest.h>
 
@@ -31,18 +31,15 @@ constexpr const char* kFirstDrive =
     "11.0 key down Space\n17.0 key up Space\n"
     "17.5 key down F\n17.7 key up F\n";
 
-// North up the avenue, left at the next junction at speed, west along the street and
-// up to the queue at the next light: a stop, then creeping after it, stopping and going,
-// a reverse and a last push, the hand brake to the end.
+// Three sides of the block west of the avenue: north up the avenue, left at the junction
+// at speed, west along the street (waiting for the queue at its light to move off first),
+// braking and round the next corner into the street south, then the hand brake, a reverse
+// and the hand brake to the end.
 constexpr const char* kMinuteDrive =
     "0.5 key down F\n0.7 key up F\n5.0 key down W\n9.6 key up W\n10.2 key down W\n10.2 key down A\n"
-    "11.7 key up A\n13.2 key up W\n13.3 key down Space\n15.0 key up Space\n16.0 key down W\n"
-    "17.0 key up W\n17.0 key down Space\n19.0 key up Space\n20.0 key down W\n21.0 key up W\n"
-    "21.0 key down Space\n23.0 key up Space\n24.0 key down W\n25.0 key up W\n25.0 key down Space\n"
-    "27.0 key up Space\n28.0 key down W\n29.0 key up W\n29.0 key down Space\n31.0 key up Space\n"
-    "32.0 key down W\n33.0 key up W\n33.0 key down Space\n35.0 key up Space\n36.0 key down W\n"
-    "37.0 key up W\n37.0 key down Space\n39.0 key up Space\n40.0 key down S\n41.5 key up S\n"
-    "41.5 key down Space\n44.0 key up Space\n45.0 key down W\n46.0 key up W\n46.0 key down Space\n"
+    "11.7 key up A\n12.3 key up W\n19.0 key down W\n23.0 key up W\n23.0 key down Space\n"
+    "23.6 key up Space\n24.3 key down W\n25.35 key down A\n26.45 key up A\n28.8 key up W\n"
+    "28.8 key down Space\n31.0 key up Space\n32.0 key down S\n33.0 key up S\n33.0 key down Space\n"
     "59.0 key up Space\n";
 
 class DriveE2eTest : public ::testing::Test {
@@ -159,6 +156,11 @@ TEST_F(DriveE2eTest, AMinuteOfDrivingStaysOnItsWheelsOnTheGroundAndOutOfBuilding
     }
   }
   EXPECT_GT(driven, 3000) << "the player drove for most of the minute";
+  // Round both corners: in the street down the block's west side, heading south.
+  const nlohmann::json& last = state["vehicles"]["player"];
+  EXPECT_NEAR(last["position"][0].get<float>(), -90.0f, 5.0f) << last["position"];
+  EXPECT_GT(last["position"][2].get<float>(), 10.0f);
+  EXPECT_LT(last["position"][2].get<float>(), 80.0f);
   EXPECT_GT(lowestUp, 0.9f);
   for (const auto& w : state["vehicles"]["player"]["wheels"]) EXPECT_TRUE(w["grounded"].get<bool>());
 }
