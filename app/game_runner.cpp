@@ -210,6 +210,7 @@ int RunGame(const Options& o) {
     stats.EndWallFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
   }
 
+  if (!trace.Close()) exitCode = 1;
   if (exitCode != 2 && !o.stateFile.empty() && !WriteState(o.stateFile, scene, stats)) exitCode = 1;
   if (o.stats) {
     std::fputs(stats.Report().c_str(), stdout);

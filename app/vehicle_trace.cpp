@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
@@ -19,13 +21,22 @@ float Round(float v, float unit) { return std::round(v / unit) * unit; }
 }  // namespace
 
 bool VehicleTrace::Open(const std::string& path) {
+  path_ = path;
   file_ = std::fopen(path.c_str(), "w");
-  if (!file_) log::Warning("Cannot write the vehicle trace to " + path);
+  if (!file_) log::Error("trace '" + path + "' could not be written: " + std::strerror(errno));
   return file_ != nullptr;
 }
 
-VehicleTrace::~VehicleTrace() {
-  if (file_) std::fclose(file_);
+VehicleTrace::~VehicleTrace() { Close(); }
+
+bool VehicleTrace::Close() {
+  if (!file_) return true;
+  const bool failed = std::ferror(file_) != 0;
+  const int closed = std::fclose(file_);
+  file_ = nullptr;
+  if (!failed && closed == 0) return true;
+  log::Error("trace '" + path_ + "' could not be written: " + std::strerror(errno));
+  return false;
 }
 
 void VehicleTrace::WriteFrame(const Scene& scene) {

@@ -22,13 +22,17 @@ namespace sky::app {
 
 class VehicleTrace {
  public:
-  // False (with a warning) when the file cannot be written.
+  // False (with an error line) when the file cannot be made.
   bool Open(const std::string& path);
   ~VehicleTrace();
   void WriteFrame(const Scene& scene);
+  // Writes out what is left; false (with an error line) when any of the trace could not
+  // be written (a full disk): the run then fails rather than leave a short trace.
+  bool Close();
 
  private:
   std::FILE* file_ = nullptr;
+  std::string path_;
 };
 
 }  // namespace sky::app
