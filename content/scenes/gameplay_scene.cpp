@@ -12,6 +12,7 @@
 #include "content/scenes/gameplay_dressing.h"
 #include "content/scenes/harbour_boats.h"
 #include "content/scenes/parked_cars.h"
+#include "content/scenes/route_cars.h"
 #include "content/scenes/traffic_cars.h"
 #include "content/scenes/player_placeholders.h"
 #include "content/scenes/sound_board.h"
@@ -124,6 +125,7 @@ void BuildGameplay(Scene& scene) {
   vehicleCameraObject.AddComponent<AudioListener>();
   vehicleCameraObject.SetActive(false);
   BuildParkedCars(scene, city);
+  BuildRouteCars(scene, city);
   BuildHarbour(scene, city);
   SetUpTraffic(aiControl, aiManager);
 
