@@ -19,4 +19,9 @@ game::CarTable LoadCarTable() {
                                          game::MinimalCarTable);
 }
 
+game::BikeTable LoadBikeTable() {
+  return data::LoadTable<game::BikeTable>("bikes.json", BuiltInDataText("bikes.json"), game::ReadBikeTable,
+                                          game::MinimalBikeTable);
+}
+
 }  // namespace sky::content
