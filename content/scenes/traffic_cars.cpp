@@ -4,7 +4,9 @@
 
 #include "content/city/city_layers.h"
 #include "content/data/game_tables.h"
+#include "content/scenes/bike_builder.h"
 #include "content/scenes/car_builder.h"
+#include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_control.h"
 #include "game/world/ai_vehicle.h"
 #include "game/world/create_ai.h"
@@ -14,6 +16,7 @@ namespace sky::content {
 namespace {
 
 constexpr const char* kTrafficClasses[] = {"SmallCar", "Taxi", "Van", "SportsCar"};
+constexpr const char* kTrafficBikes[] = {"StreetBike", "SportBike"};  // ridden by AI riders
 constexpr int kMaxTrafficCars = 34;     // alive at once
 constexpr float kForwardSpeed = 25;     // cruising throttle x 50 (half throttle)
 constexpr float kCruiseSpeed = 30;      // display speed, about 40 km/h
@@ -48,6 +51,28 @@ void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
       }
       ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
       return car;
+    });
+  }
+  const game::BikeTable bikes = LoadBikeTable();
+  for (const char* name : kTrafficBikes) {
+    const game::BikeSpec* found = game::FindBike(bikes, name);
+    if (!found) continue;
+    const game::BikeSpec spec = *found;
+    manager.vehicleTemplates.push_back([spec](Scene& s, Vec3 ground, float yaw) -> GameObject& {
+      GameObject& bike = BuildBike(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI, true);
+      GameObject& rays = s.CreateObject("RaycastPoint", &bike.transform());
+      rays.transform().setLocalPosition({0, kRayHeight, spec.wheelBase * 0.5f + spec.wheelRadius + kRayAhead});
+      auto* ai = bike.GetComponent<game::AIVehicle>();
+      ai->raycastPoint = &rays;
+      ai->forwardSpeed = kForwardSpeed;
+      ai->cruiseSpeed = kCruiseSpeed;
+      ai->rayCastLentgh = kRayUnit;
+      if (auto* control = bike.GetComponent<game::BikeControl>()) {
+        if (control->bikeSounds.IdleEngine) control->bikeSounds.IdleEngine->playOnAwake = false;
+        control->bikeParticles.brakeParticleTemplate = nullptr;
+      }
+      ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
+      return bike;
     });
   }
   auto& spawner = holder.AddComponent<game::CreateAI>();

@@ -1,0 +1,68 @@
+#include "content/scenes/parked_bikes.h"
+
+#include "content/data/game_tables.h"
+#include "content/scenes/bike_builder.h"
+#include "content/scenes/parked_cars.h"
+#include "engine/core/log.h"
+#include "engine/math/quat.h"
+
+namespace sky::content {
+
+namespace {
+
+constexpr float kAheadOfCar = 7.0f;   // m from car 0's middle on to bike 0's, the avenue clear ahead
+constexpr float kKerbGap = 0.6f;      // m between bike 0's centre line and the kerb
+constexpr int kParkingBays[] = {1, 4};  // bays the parked cars leave free
+constexpr const char* kBayClasses[] = {"SportBike", "StreetBike"};
+
+}  // namespace
+
+std::vector<ParkedBikeSpot> ParkedBikeSpots(const city::CityPlan& plan) {
+  std::vector<ParkedBikeSpot> spots;
+  const game::CarTable cars = LoadCarTable();
+  const std::vector<ParkedCarSpot> parkedCars = ParkedCarSpots(plan, cars);
+  if (!parkedCars.empty() && parkedCars.front().name == "ParkedCar0") {
+    const ParkedCarSpot& car = parkedCars.front();
+    const game::CarSpec* spec = game::FindCar(cars, car.carClass);
+    const float carHalfWidth = (spec ? spec->bodySize.x : 1.8f) * 0.5f;
+    const Quat turn = Quat::Euler(0, car.yaw, 0);
+    // The car's left side is at the pavement: the bike keeps to the same kerb.
+    const Vec3 towardsKerb = turn * Vec3{-1, 0, 0};
+    const Vec3 kerbside = car.ground + towardsKerb * (carHalfWidth - kKerbGap);
+    spots.push_back({"ParkedBike0", "StreetBike", kerbside + turn * Vec3::forward() * kAheadOfCar, car.yaw});
+  }
+  for (size_t k = 0; k < std::size(kParkingBays); ++k) {
+    const city::PlacePoint* bay = plan.FindPlace("ParkingSpot" + std::to_string(kParkingBays[k]));
+    if (!bay) continue;
+    spots.push_back({"ParkedBike" + std::to_string(spots.size()), kBayClasses[k], bay->position, bay->yaw});
+  }
+  return spots;
+}
+
+bool ParkedBikeHandle(const city::CityPlan& plan, std::string_view name, Vec3& position, float& yaw) {
+  const game::BikeTable bikes = LoadBikeTable();
+  for (const ParkedBikeSpot& spot : ParkedBikeSpots(plan)) {
+    if (spot.name != name) continue;
+    const game::BikeSpec* spec = game::FindBike(bikes, spot.bikeClass);
+    const game::BikeSpec fallback = game::MinimalBikeTable().front();
+    position = spot.ground + Quat::Euler(0, spot.yaw, 0) * BikeHandlePoint(spec ? *spec : fallback);
+    yaw = spot.yaw + kBikeHandleYaw;
+    return true;
+  }
+  return false;
+}
+
+void BuildParkedBikes(Scene& scene, const city::CityPlan& plan) {
+  const game::BikeTable bikes = LoadBikeTable();
+  for (const ParkedBikeSpot& spot : ParkedBikeSpots(plan)) {
+    const game::BikeSpec* spec = game::FindBike(bikes, spot.bikeClass);
+    if (!spec) {
+      log::Warning("parked bikes: no bike class \"" + spot.bikeClass + "\" in bikes.json; " + spot.name +
+                   " takes the first class");
+      spec = &bikes.front();
+    }
+    BuildBike(scene, *spec, spot.name, spot.ground, spot.yaw, game::VehicleStatus::EmptyOff, false);
+  }
+}
+
+}  // namespace sky::content
