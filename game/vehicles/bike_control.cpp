@@ -24,6 +24,7 @@ constexpr float kLeanTargetRate = 10;        // share per second the lean target
 constexpr float kLeanRate = 5;               // share per second the visible lean follows its target
 constexpr float kFullLeanSpeed = 100;        // display speed from which the lean is whole
 constexpr float kWheelieSinkFactor = 2 * 1.3f;  // the nose comes down this much faster than it rose
+constexpr float kMarkSlip = 4.5f;            // m/s of slide before a tyre marks the road
 constexpr float kUprightTolerance = 0.01f;   // degrees of roll left alone (no teleport for nothing)
 
 }  // namespace
@@ -83,7 +84,12 @@ void BikeControl::BuildWheels() {
     local.x = 0;
     mount.transform().setLocalPosition(local);
     w.wheelPhysics = &mount.AddComponent<WheelCollider>();
-    w.skidmarks = &mount.AddComponent<WheelSkidmarks>();
+    // A bike leans through its turns: only a real slide marks the road, not the few metres
+    // a second a leaning tyre gives sideways.
+    auto& marks = mount.AddComponent<WheelSkidmarks>();
+    marks.slipThreshold = kMarkSlip;
+    marks.width = 0.14f;
+    w.skidmarks = &marks;
   }
 }
 
