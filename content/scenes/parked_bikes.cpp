@@ -11,7 +11,7 @@ namespace sky::content {
 namespace {
 
 constexpr float kAheadOfCar = 7.0f;   // m from car 0's middle on to bike 0's, the avenue clear ahead
-constexpr float kKerbGap = 0.6f;      // m between bike 0's centre line and the kerb
+constexpr float kBesideCar = 0.65f;   // m from car 0's side out to bike 0's centre line
 constexpr int kParkingBays[] = {1, 4};  // bays the parked cars leave free
 constexpr const char* kBayClasses[] = {"SportBike", "StreetBike"};
 
@@ -26,10 +26,11 @@ std::vector<ParkedBikeSpot> ParkedBikeSpots(const city::CityPlan& plan) {
     const game::CarSpec* spec = game::FindCar(cars, car.carClass);
     const float carHalfWidth = (spec ? spec->bodySize.x : 1.8f) * 0.5f;
     const Quat turn = Quat::Euler(0, car.yaw, 0);
-    // The car's left side is at the pavement: the bike keeps to the same kerb.
-    const Vec3 towardsKerb = turn * Vec3{-1, 0, 0};
-    const Vec3 kerbside = car.ground + towardsKerb * (carHalfWidth - kKerbGap);
-    spots.push_back({"ParkedBike0", "StreetBike", kerbside + turn * Vec3::forward() * kAheadOfCar, car.yaw});
+    // The car's left side is at the pavement; the bike stands ahead of it, out from the
+    // kerb by a bike's width more than the car, so neither rides into the other.
+    const Vec3 fromKerb = turn * Vec3{1, 0, 0};
+    const Vec3 ground = car.ground + fromKerb * (carHalfWidth + kBesideCar) + turn * Vec3::forward() * kAheadOfCar;
+    spots.push_back({"ParkedBike0", "StreetBike", ground, car.yaw});
   }
   for (size_t k = 0; k < std::size(kParkingBays); ++k) {
     const city::PlacePoint* bay = plan.FindPlace("ParkingSpot" + std::to_string(kParkingBays[k]));

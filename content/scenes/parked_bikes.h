@@ -1,7 +1,7 @@
-// Where the city's parked motorbikes stand and which class each is: bike 0 at the kerb a
-// few metres ahead of car 0 (the one by the first mission's start), facing up the avenue
-// as it does, its left side to the pavement; two more in bays of the car park the cars leave
-// free. Each bike is an object named "ParkedBike<k>", switched off, with no rider.
+// Where the city's parked motorbikes stand and which class each is: bike 0 a few metres
+// ahead of car 0 (the one by the first mission's start), out from the kerb beside the
+// car's line so neither rides into the other, facing up the avenue as it does; two more
+// in bays of the car park the cars leave free. Each bike is an object named "ParkedBike<k>", switched off, with no rider.
 // Main thread only.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "content/scenes/traffic_cars.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "content/city/city_layers.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr const char* kTrafficClasses[] = {"SmallCar", "Taxi", "Van", "SportsCar"};
 constexpr const char* kTrafficBikes[] = {"StreetBike", "SportBike"};  // ridden by AI riders
+constexpr uint64_t kBikeShare = 5;      // one traffic vehicle in this many is a motorbike
 constexpr int kMaxTrafficCars = 34;     // alive at once
 constexpr float kForwardSpeed = 25;     // cruising throttle x 50 (half throttle)
 constexpr float kCruiseSpeed = 30;      // display speed, about 40 km/h
@@ -25,54 +28,70 @@ constexpr float kRayHeight = 0.6f;      // m above the ground, the rays' origin
 constexpr float kRayAhead = 0.15f;      // m past the front bumper
 constexpr float kSpawnRound = 0.5f;     // s between spawn rounds
 
+// One spawn place in kBikeShare (picked by where it is, so the spawner's own draws and
+// with them the rest of the traffic stay as they were) gets a motorbike instead of a car;
+// `which` then picks the bike class.
+bool BikePlace(Vec3 ground, size_t& which) {
+  const auto x = static_cast<int64_t>(std::floor(ground.x)), z = static_cast<int64_t>(std::floor(ground.z));
+  const uint64_t h = static_cast<uint64_t>(x * 73856093) ^ static_cast<uint64_t>(z * 19349663);
+  which = static_cast<size_t>(h / kBikeShare);
+  return h % kBikeShare == 0;
+}
+
+GameObject& TrafficCar(Scene& s, const game::CarSpec& spec, Vec3 ground, float yaw) {
+  GameObject& car = BuildCar(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI);
+  GameObject& rays = s.CreateObject("RaycastPoint", &car.transform());
+  rays.transform().setLocalPosition({0, kRayHeight, spec.bodySize.z * 0.5f + kRayAhead});
+  auto* ai = car.GetComponent<game::AIVehicle>();
+  ai->raycastPoint = &rays;
+  ai->forwardSpeed = kForwardSpeed;
+  ai->cruiseSpeed = kCruiseSpeed;
+  ai->rayCastLentgh = kRayUnit;
+  // Thirty engines and their wheels' skids would take every voice the mixer has:
+  // traffic runs quiet and lays no skid effects.
+  if (auto* control = car.GetComponent<game::VehicleControl>()) {
+    if (control->carSounds.IdleEngine) control->carSounds.IdleEngine->playOnAwake = false;
+    control->carParticles.brakeParticleTemplate = nullptr;
+  }
+  ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
+  return car;
+}
+
+// A motorbike with its AI rider, set up for the AI as the cars are.
+GameObject& TrafficBike(Scene& s, const game::BikeSpec& spec, Vec3 ground, float yaw) {
+  GameObject& bike = BuildBike(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI, true);
+  GameObject& rays = s.CreateObject("RaycastPoint", &bike.transform());
+  rays.transform().setLocalPosition({0, kRayHeight, spec.wheelBase * 0.5f + spec.wheelRadius + kRayAhead});
+  auto* ai = bike.GetComponent<game::AIVehicle>();
+  ai->raycastPoint = &rays;
+  ai->forwardSpeed = kForwardSpeed;
+  ai->cruiseSpeed = kCruiseSpeed;
+  ai->rayCastLentgh = kRayUnit;
+  if (auto* control = bike.GetComponent<game::BikeControl>()) {
+    if (control->bikeSounds.IdleEngine) control->bikeSounds.IdleEngine->playOnAwake = false;
+    control->bikeParticles.brakeParticleTemplate = nullptr;
+  }
+  ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
+  return bike;
+}
+
 }  // namespace
 
 void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
   const game::CarTable cars = LoadCarTable();
+  const game::BikeTable allBikes = LoadBikeTable();
+  game::BikeTable bikes;
+  for (const char* name : kTrafficBikes)
+    if (const game::BikeSpec* found = game::FindBike(allBikes, name)) bikes.push_back(*found);
   manager.maxVehicles = kMaxTrafficCars;
   for (const char* name : kTrafficClasses) {
     const game::CarSpec* found = game::FindCar(cars, name);
     if (!found) continue;
     const game::CarSpec spec = *found;
-    manager.vehicleTemplates.push_back([spec](Scene& s, Vec3 ground, float yaw) -> GameObject& {
-      GameObject& car = BuildCar(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI);
-      GameObject& rays = s.CreateObject("RaycastPoint", &car.transform());
-      rays.transform().setLocalPosition({0, kRayHeight, spec.bodySize.z * 0.5f + kRayAhead});
-      auto* ai = car.GetComponent<game::AIVehicle>();
-      ai->raycastPoint = &rays;
-      ai->forwardSpeed = kForwardSpeed;
-      ai->cruiseSpeed = kCruiseSpeed;
-      ai->rayCastLentgh = kRayUnit;
-      // Thirty engines and their wheels' skids would take every voice the mixer has:
-      // traffic runs quiet and lays no skid effects.
-      if (auto* control = car.GetComponent<game::VehicleControl>()) {
-        if (control->carSounds.IdleEngine) control->carSounds.IdleEngine->playOnAwake = false;
-        control->carParticles.brakeParticleTemplate = nullptr;
-      }
-      ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
-      return car;
-    });
-  }
-  const game::BikeTable bikes = LoadBikeTable();
-  for (const char* name : kTrafficBikes) {
-    const game::BikeSpec* found = game::FindBike(bikes, name);
-    if (!found) continue;
-    const game::BikeSpec spec = *found;
-    manager.vehicleTemplates.push_back([spec](Scene& s, Vec3 ground, float yaw) -> GameObject& {
-      GameObject& bike = BuildBike(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI, true);
-      GameObject& rays = s.CreateObject("RaycastPoint", &bike.transform());
-      rays.transform().setLocalPosition({0, kRayHeight, spec.wheelBase * 0.5f + spec.wheelRadius + kRayAhead});
-      auto* ai = bike.GetComponent<game::AIVehicle>();
-      ai->raycastPoint = &rays;
-      ai->forwardSpeed = kForwardSpeed;
-      ai->cruiseSpeed = kCruiseSpeed;
-      ai->rayCastLentgh = kRayUnit;
-      if (auto* control = bike.GetComponent<game::BikeControl>()) {
-        if (control->bikeSounds.IdleEngine) control->bikeSounds.IdleEngine->playOnAwake = false;
-        control->bikeParticles.brakeParticleTemplate = nullptr;
-      }
-      ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
-      return bike;
+    manager.vehicleTemplates.push_back([spec, bikes](Scene& s, Vec3 ground, float yaw) -> GameObject& {
+      size_t which = 0;
+      if (!bikes.empty() && BikePlace(ground, which)) return TrafficBike(s, bikes[which % bikes.size()], ground, yaw);
+      return TrafficCar(s, spec, ground, yaw);
     });
   }
   auto& spawner = holder.AddComponent<game::CreateAI>();

@@ -415,8 +415,7 @@ void World::ApplyMassProperties(Rigidbody& b) {
     o.setInvInertiaDiagLocal(inv);
     // Bullet's gyroscopic term changes the spin straight, past the inverse inertia, so it
     // would turn a body about an axis frozen here (a bike turning hard would roll).
-    const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    o.setFlags(HasAny(c, RigidbodyConstraints::FreezeRotation) ? o.getFlags() & ~gyro : o.getFlags() | gyro);
+    if (HasAny(c, RigidbodyConstraints::FreezeRotation)) o.setFlags(o.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   }
   // setMassProps marks a massless body static; keep the flags the body had.
   o.setCollisionFlags(flags);

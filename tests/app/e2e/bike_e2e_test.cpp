@@ -1,7 +1,7 @@
 // A ride on a parked motorbike with the real game: started beside bike 0 (--start-at
 // ParkedBike0), F gets on (the bike takes the controls and the car camera follows it),
 // W rides it up the avenue, D leans it into a right turn, Shift lifts its nose while the
-// boost lasts, the hand brake stops it and F gets the player off onto their feet beside it.
+// boost lasts, S (both wheels) and the hand brake (the rear) stop it and F gets the player off onto their feet beside it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,8 +15,8 @@ constexpr const char* kRide =
     "0.5 key down F\n0.7 key up F\n"
     "4.0 key down W\n9.0 key down D\n9.8 key up D\n"
     "11.0 key down Left Shift\n13.0 key up Left Shift\n13.0 key up W\n"
-    "13.0 key down Space\n17.0 key up Space\n"
-    "17.5 key down F\n17.7 key up F\n";
+    "13.0 key down S\n17.8 key up S\n17.8 key down Space\n19.5 key up Space\n"
+    "20.0 key down F\n20.2 key up F\n";
 
 class BikeE2eTest : public ::testing::Test {
  protected:
@@ -62,12 +62,12 @@ TEST_F(BikeE2eTest, FOnRideLeanIntoATurnWheelieOnTheBoostBrakeAndFOff) {
   EXPECT_LT(wheelie["boost"].get<double>(), 100);
   EXPECT_GT(wheelie["position"][2].get<double>(), startZ + 80) << "up the avenue";
 
-  const nlohmann::json braked = At("17.3");
+  const nlohmann::json braked = At("19.7");
   ASSERT_TRUE(braked["vehicles"]["player"].is_object());
   EXPECT_LT(braked["vehicles"]["player"]["speed"].get<double>(), 1);
   EXPECT_EQ(braked["vehicles"]["player"]["wheelie"], 0);
 
-  const nlohmann::json off = At("20");
+  const nlohmann::json off = At("22.5");
   EXPECT_TRUE(off["vehicles"]["player"].is_null());
   EXPECT_TRUE(off["player"]["vehicle"].is_null());
   EXPECT_EQ(off["GlobalConstant"]["isOnBike"], false);
