@@ -3,6 +3,7 @@
 #include "content/city/city_layers.h"
 #include "content/models/bike_model.h"
 #include "content/models/car_model.h"
+#include "content/models/character_ragdoll.h"
 #include "content/models/character_rig.h"
 #include "content/scenes/car_builder.h"
 #include "content/scenes/game_sounds.h"
@@ -11,7 +12,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/math/quat.h"
 #include "engine/physics/box_collider.h"
+#include "engine/motor/ragdoll.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
@@ -28,7 +31,7 @@ namespace {
 
 constexpr float kRestShare = 0.75f;      // share of the travel the springs take at rest
 constexpr float kHandleSide = 0.9f;      // m from the bike's centre line to the handle point
-constexpr float kRiderMass = 75;         // kg of a thrown rider
+constexpr float kRiderMass = 75;         // kg of a thrown rider's ragdoll
 constexpr float kRiderHeight = 1.78f;    // m
 constexpr float kSeatToRoot = 0.5f;      // m from the seat's top down to a seated rider's feet origin
 const Colour kBrakeGlow{1.0f, 0.08f, 0.05f};
@@ -80,35 +83,28 @@ Ref<ParticleEmitter> Flame(Scene& scene, Transform& body, const std::string& nam
   return &Part(scene, name, body, local).AddComponent<ParticleEmitter>(fire);
 }
 
-// A rider in the seat: a rigged person sitting on the bike, whose hips carry the body that
-// falls when the rider is thrown (kinematic and without a solid shape while riding), a hit
-// shape the aim finds ("Human") and a voice.
-GameObject& Rider(Scene& scene, Transform& bike, const GameObject& seat, int outfit, game::StatusInGame& health) {
-  GameObject& rider = scene.CreateObject("BikeRider", &bike);
+// A rider in the seat: a rigged person sitting on the bike with its ragdoll (animated and
+// without solid shapes while riding), a hit shape the aim finds ("Human"), which the bike's
+// own shapes ignore, and a voice.
+GameObject& Rider(Scene& scene, GameObject& bike, const GameObject& seat, int outfit, game::StatusInGame& health) {
+  GameObject& rider = scene.CreateObject("BikeRider", &bike.transform());
   rider.transform().SetPositionAndRotation(seat.transform().position(), seat.transform().rotation());
   HumanoidRig& rig = BuildRiggedCharacter(rider, outfit, kRiderHeight);
   if (auto* animator = rider.GetComponent<Animator>()) {
     animator->SetBool("DriveBike", true);
     animator->Play("Bike Sit", 0, 0);
   }
-  GameObject* hips = rig.bone(HumanBone::Hips);
-  GameObject& fall = hips ? *hips : rider;
-  auto& body = fall.AddComponent<Rigidbody>();
-  body.setMass(kRiderMass);
-  body.setIsKinematic(true);
-  auto& shape = fall.AddComponent<CapsuleCollider>();
-  shape.setRadius(0.25f);
-  shape.setHeight(kRiderHeight * 0.9f);
-  shape.setCenter({0, 0.05f, 0});
-  shape.setEnabled(false);
-  GameObject& hit = Part(scene, "RiderHit", fall.transform(), {0, 0.2f, 0});
+  GameObject& hips = BuildCharacterRagdoll(rider, rig, kRiderMass);
+  GameObject& hit = Part(scene, "RiderHit", hips.transform(), {0, 0.2f, 0});
   hit.setTag("Human");
-  hit.setLayer(city::kTriggerLayer);
-  auto& volume = hit.AddComponent<CapsuleCollider>();
-  volume.setIsTrigger(true);
-  volume.setRadius(0.3f);
-  volume.setHeight(1.2f);
+  auto& shape = hit.AddComponent<CapsuleCollider>();
+  shape.setRadius(0.25f);
+  shape.setHeight(1.1f);
   hit.AddComponent<game::BikeRiderDeathController>().status = &health;
+  IgnoreCollisionsWithin(rider);
+  for (Collider* own : bike.GetComponentsInChildren<Collider>(true))
+    if (!own->isTrigger())
+      for (Collider* part : rider.GetComponentsInChildren<Collider>(true)) Physics::IgnoreCollision(*own, *part);
   auto& voice = rider.AddComponent<AudioSource>();
   VoiceSpatial spatial;
   spatial.spatialBlend = 1;
@@ -186,7 +182,7 @@ GameObject& BuildBike(Scene& scene, const game::BikeSpec& spec, const std::strin
   parts.deathSoundClips = {sounds.Get("crowd_scream"), sounds.Get("woman_cry")};
   parts.driving = withRider;
   if (withRider) {
-    GameObject& rider = Rider(scene, bike, seat, static_cast<int>(ground.x * 7 + ground.z) & 3, health);
+    GameObject& rider = Rider(scene, root, seat, static_cast<int>(ground.x * 7 + ground.z) & 3, health);
     parts.driver = &rider;
   }
 

@@ -4,7 +4,7 @@
 // lifts (engine, tank, seat, lamps, the handlebar with the fork and front wheel, the rear
 // wheel), the seat, the "HandleTrigger" volume by the bike's left side and its sounds; and,
 // for a bike the AI rides, a rider sitting on it who can be thrown off (a rigged person with
-// a body that falls, a hit shape tagged "Human" that wrecks the bike when shot, a voice).
+// a ragdoll, a hit shape tagged "Human" that wrecks the bike when shot, a voice).
 // The bike's origin is on the ground midway between the axles, facing +z. Main thread only.
 #pragma once
 

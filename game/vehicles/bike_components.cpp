@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/humanoid_rig.h"
 #include "engine/audio/audio_source.h"
+#include "engine/motor/ragdoll.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/transform.h"
 #include "game/base/global_constant.h"
 #include "game/core/game_controller.h"
+#include "game/vehicles/bike_rider_death_controller.h"
 #include "game/world/ai_vehicle.h"
 
 namespace sky::game {
@@ -18,13 +20,16 @@ void BikeComponents::FallAsRagdoll(GameObject& who) {
   // Nothing poses the bones any more: the physics alone moves them.
   for (Animator* animator : who.GetComponentsInChildren<Animator>(true)) animator->setEnabled(false);
   for (HumanoidRig* rig : who.GetComponentsInChildren<HumanoidRig>(true)) rig->setEnabled(false);
+  for (Transform* child : who.transform().children())
+    if (child->gameObject().GetComponent<Rigidbody>()) SetRagdollActive(child->gameObject(), true);
+  // Whatever else hangs below: every limb body dynamic, every solid shape on.
   for (Rigidbody* body : who.GetComponentsInChildren<Rigidbody>(true)) {
     if (&body->gameObject() == &who) continue;  // the person's own body is not a limb
-    body->setIsKinematic(false);
+    if (body->isKinematic()) body->setIsKinematic(false);
   }
   for (Collider* shape : who.GetComponentsInChildren<Collider>(true)) {
     if (&shape->gameObject() == &who || shape->isTrigger()) continue;  // fists and feet stay volumes
-    shape->setEnabled(true);
+    if (!shape->enabled()) shape->setEnabled(true);
   }
 }
 
@@ -77,6 +82,9 @@ void BikeComponents::deadRider() {
 
 void BikeComponents::ReleaseDriver() {
   GameObject& rider = *driver;
+  // Off the bike, a shot at the rider no longer wrecks it.
+  for (BikeRiderDeathController* hit : rider.GetComponentsInChildren<BikeRiderDeathController>(true))
+    scene().Destroy(*hit);
   scene().Destroy(rider, kRiderLinger);
   rider.transform().SetParent(nullptr);
   driver = nullptr;

@@ -12,6 +12,7 @@
 #include "content/scenes/player_placeholders.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/render/camera.h"
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
@@ -164,6 +165,8 @@ TEST_F(DriveBikeTest, TakingABikeFromItsAIRiderThrowsTheRiderOffScreamingAndItGo
   const AudioSource* voice = rider->GetComponent<AudioSource>();
   ASSERT_NE(voice, nullptr);
   EXPECT_TRUE(voice->isPlaying()) << "a scream";
+  EXPECT_EQ(rider->GetComponentInChildren<BikeRiderDeathController>(true), nullptr)
+      << "off the bike, shooting the rider no longer wrecks it";
   EXPECT_GT(rider->transform().position().y, parts.sitPoint->transform().position().y + 0.5f)
       << "thrown up from the seat";
   Seconds(9.5f);
@@ -180,9 +183,14 @@ TEST_F(DriveBikeTest, AShotRiderWrecksTheBikeAndFallsSilently) {
   Ref<GameObject> rider = parts.driver;
   Ref<GameObject> wreck = &bike.gameObject();
   Step();
-  auto* hit = rider->GetComponentInChildren<BikeRiderDeathController>(true);
+  // What the player's aim casts: a ray on the default layers, from the side, at the rider.
+  const Vec3 chest = parts.sitPoint->transform().position() + Vec3{0, 0.8f, 0};
+  const auto aim = Physics::Raycast(chest + Vec3{-10, 0, 0}, {1, 0, 0}, 20);
+  ASSERT_TRUE(aim && aim->gameObject) << "the aim finds the rider";
+  EXPECT_TRUE(aim->gameObject->CompareTag("Human"));
+  auto* hit = aim->gameObject->GetComponent<BikeRiderDeathController>();
   ASSERT_NE(hit, nullptr);
-  hit->isDead = true;
+  hit->isDead = true;  // what the aim test does to a rider it shoots
   Step(3);
   EXPECT_FALSE(wreck) << "the bike is destroyed";
   ASSERT_TRUE(rider) << "its rider is not destroyed with it";
