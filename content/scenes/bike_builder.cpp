@@ -84,8 +84,8 @@ Ref<ParticleEmitter> Flame(Scene& scene, Transform& body, const std::string& nam
 }
 
 // A rider in the seat: a rigged person sitting on the bike with its ragdoll (animated and
-// without solid shapes while riding), a hit shape the aim finds ("Human"), which the bike's
-// own shapes ignore, and a voice.
+// without solid shapes while riding, ignoring the bike's shapes), a hit shape the aim
+// finds ("Human") and a voice.
 GameObject& Rider(Scene& scene, GameObject& bike, const GameObject& seat, int outfit, game::StatusInGame& health) {
   GameObject& rider = scene.CreateObject("BikeRider", &bike.transform());
   rider.transform().SetPositionAndRotation(seat.transform().position(), seat.transform().rotation());
@@ -94,8 +94,10 @@ GameObject& Rider(Scene& scene, GameObject& bike, const GameObject& seat, int ou
     animator->SetBool("DriveBike", true);
     animator->Play("Bike Sit", 0, 0);
   }
-  GameObject& hips = BuildCharacterRagdoll(rider, rig, kRiderMass);
-  GameObject& hit = Part(scene, "RiderHit", hips.transform(), {0, 0.2f, 0});
+  BuildCharacterRagdoll(rider, rig, kRiderMass);
+  // Under the rider's root, not its bones: the shape is one of the bike's own while the
+  // rider rides (the bike's wheel and obstacle rays pass it, it never pushes the bike).
+  GameObject& hit = Part(scene, "RiderHit", rider.transform(), {0, 0.75f, 0.05f});
   hit.setTag("Human");
   auto& shape = hit.AddComponent<CapsuleCollider>();
   shape.setRadius(0.25f);

@@ -10,8 +10,9 @@ namespace sky::content {
 
 namespace {
 
-constexpr float kAheadOfCar = 7.0f;   // m from car 0's middle on to bike 0's, the avenue clear ahead
-constexpr float kBesideCar = 0.65f;   // m from car 0's side out to bike 0's centre line
+constexpr float kAheadOfCar = 7.0f;   // m from car 0's middle on to bike 0's
+constexpr float kInFromKerb = 2.6f;   // m from the kerb in to bike 0's centre line (trees stand at 1.7)
+constexpr float kCarKerbGap = 0.35f;  // m between car 0 and its kerb (parked_cars.cpp)
 constexpr int kParkingBays[] = {1, 4};  // bays the parked cars leave free
 constexpr const char* kBayClasses[] = {"SportBike", "StreetBike"};
 
@@ -26,10 +27,12 @@ std::vector<ParkedBikeSpot> ParkedBikeSpots(const city::CityPlan& plan) {
     const game::CarSpec* spec = game::FindCar(cars, car.carClass);
     const float carHalfWidth = (spec ? spec->bodySize.x : 1.8f) * 0.5f;
     const Quat turn = Quat::Euler(0, car.yaw, 0);
-    // The car's left side is at the pavement; the bike stands ahead of it, out from the
-    // kerb by a bike's width more than the car, so neither rides into the other.
-    const Vec3 fromKerb = turn * Vec3{1, 0, 0};
-    const Vec3 ground = car.ground + fromKerb * (carHalfWidth + kBesideCar) + turn * Vec3::forward() * kAheadOfCar;
+    // Car 0's left side is at its kerb: the bike stands up on that pavement, between the
+    // line of trees and the buildings, out of the traffic's way, facing as car 0 does.
+    const Vec3 ontoPavement = turn * Vec3{-1, 0, 0};
+    const float carCentre = kCarKerbGap + carHalfWidth;  // from car 0's kerb
+    Vec3 ground = car.ground + ontoPavement * (carCentre + kInFromKerb) + turn * Vec3::forward() * kAheadOfCar;
+    ground.y = plan.SurfaceHeightAt(ground.x, ground.z);
     spots.push_back({"ParkedBike0", "StreetBike", ground, car.yaw});
   }
   for (size_t k = 0; k < std::size(kParkingBays); ++k) {

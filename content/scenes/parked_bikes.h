@@ -1,6 +1,6 @@
-// Where the city's parked motorbikes stand and which class each is: bike 0 a few metres
-// ahead of car 0 (the one by the first mission's start), out from the kerb beside the
-// car's line so neither rides into the other, facing up the avenue as it does; two more
+// Where the city's parked motorbikes stand and which class each is: bike 0 on the
+// pavement beside car 0 (the one by the first mission's start), a few metres ahead of it,
+// between the trees and the buildings, facing up the avenue as car 0 does; two more
 // in bays of the car park the cars leave free. Each bike is an object named "ParkedBike<k>", switched off, with no rider.
 // Main thread only.
 #pragma once

@@ -82,9 +82,12 @@ void BikeComponents::deadRider() {
 
 void BikeComponents::ReleaseDriver() {
   GameObject& rider = *driver;
-  // Off the bike, a shot at the rider no longer wrecks it.
-  for (BikeRiderDeathController* hit : rider.GetComponentsInChildren<BikeRiderDeathController>(true))
-    scene().Destroy(*hit);
+  // Off the bike, a shot at the rider no longer wrecks it, and the rider's hit shape (one
+  // of the bike's while riding) goes with it.
+  for (BikeRiderDeathController* hit : rider.GetComponentsInChildren<BikeRiderDeathController>(true)) {
+    if (Collider* shape = hit->gameObject().GetComponent<Collider>()) shape->setEnabled(false);
+    scene().Destroy(hit->gameObject());
+  }
   scene().Destroy(rider, kRiderLinger);
   rider.transform().SetParent(nullptr);
   driver = nullptr;
