@@ -40,6 +40,7 @@ void BikeComponents::Start() {
 
 void BikeComponents::Update() {
   StatusInGame* hp = status.get();
+  if (hp && hp->hp <= 0) KeepPlayerOffWreck();
   if (hp && hp->hp <= 0 && !isRiderKill) {
     isRiderKill = true;
     deadRider();
@@ -104,8 +105,9 @@ void BikeComponents::PlayerFalls() {
   FallAsRagdoll(*player);
 }
 
-void BikeComponents::OnDestroy() {
-  // A wrecked bike does not take the player sitting on it along.
+void BikeComponents::KeepPlayerOffWreck() {
+  // A wrecked bike goes at the frame's end with everything under it: the player sitting on
+  // it is taken off first (the explosion hides the player; it does not destroy them).
   const GameObject* seat = sitPoint.get();
   GameObject* player = GameController::Instance ? GameController::Instance->plyr.get() : nullptr;
   if (seat && player && player->transform().IsChildOf(seat->transform())) player->transform().SetParent(nullptr);

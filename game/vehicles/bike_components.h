@@ -46,7 +46,6 @@ class BikeComponents : public Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   // The rider dies with the bike: a silent ragdoll, gone after kRiderLinger.
   void deadRider();
@@ -59,6 +58,7 @@ class BikeComponents : public Component {
   void ThrowRider();
   void PlayerFalls();
   void ReleaseDriver();
+  void KeepPlayerOffWreck();
   bool playerFell_ = false;  // the player's ragdoll is done (once per play)
 };
 

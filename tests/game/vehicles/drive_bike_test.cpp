@@ -234,5 +234,24 @@ TEST_F(DriveBikeTest, ThePlayEndingOnTheBikeDropsTheVisiblePlayerOnceAndLeavesAH
   EXPECT_TRUE(animator->enabled()) << "once: the fall is not done again every frame";
 }
 
+TEST_F(DriveBikeTest, ThePlayersBikeExplodingHidesThePlayerAndDoesNotTakeThemAlong) {
+  Road();
+  BikeControl& bike = Bike("StreetBike", VehicleStatus::EmptyOff);
+  DriveVehicle& drive = PlayerBeside(bike);
+  InputFrames(2);
+  TapF();
+  RunUntil(drive, PlayerBikeStatus::Sit, 6);
+  InputFrames(2);
+  ASSERT_EQ(bike.vehicleStatus(), VehicleStatus::Player);
+  Ref<GameObject> player = &drive.gameObject();
+  Ref<GameObject> wreck = &bike.gameObject();
+  bike.gameObject().GetComponent<StatusInGame>()->hp = 0;
+  InputFrames(5);
+  EXPECT_FALSE(wreck) << "the bike is destroyed";
+  EXPECT_TRUE(GlobalConstant::isGameOver);
+  ASSERT_TRUE(player) << "the player is not destroyed with the bike";
+  EXPECT_FALSE(player->activeSelf()) << "hidden by the explosion";
+}
+
 }  // namespace
 }  // namespace sky::game::test
