@@ -148,6 +148,7 @@ void BikeControl::Update() {
     Wheelie = MoveTowards(Wheelie, 0, kWheelieSinkFactor * bikeSetting.speedWheelie * dt);
   }
   Wheelie = Clamp(Wheelie, 0.0f, bikeSetting.maxWheelie);
+  deltaRotation1 = Quat::Euler(-Wheelie, 0, MotorRotation);
   if (body) body->transform().setLocalRotation(deltaRotation1);
 }
 
@@ -155,11 +156,10 @@ void BikeControl::KeepUpright() {
   Transform& root = transform();
   const float roll = root.eulerAngles().z;
   flipRotate = (roll > 90 && roll < 270) ? 180.0f : 0.0f;
-  deltaRotation1 = Quat::Euler(-Wheelie, 0, MotorRotation + flipRotate - roll);
+  // The body's roll is taken out (back upright, or fully over when it lies upside down);
+  // the visible body then leans from that upright frame.
   deltaRotation2 = Quat::Euler(0, 0, flipRotate - roll);
   if (std::fabs(DeltaAngle(roll, flipRotate)) > kUprightTolerance) root.setRotation(root.rotation() * deltaRotation2);
-  // The visible body leans from the upright frame, not from the roll just taken out.
-  deltaRotation1 = Quat::Euler(-Wheelie, 0, MotorRotation);
 }
 
 void BikeControl::ReadInputs(VehicleStatus rider) {
