@@ -24,4 +24,9 @@ game::BikeTable LoadBikeTable() {
                                           game::MinimalBikeTable);
 }
 
+game::BoatTable LoadBoatTable() {
+  return data::LoadTable<game::BoatTable>("boats.json", BuiltInDataText("boats.json"), game::ReadBoatTable,
+                                          game::MinimalBoatTable);
+}
+
 }  // namespace sky::content

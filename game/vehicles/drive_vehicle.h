@@ -3,9 +3,10 @@
 // get-in machine every frame: walk to the handle point, open the door, climb in, close it,
 // sit and drive (the car takes the player's controls and the car camera takes over), and
 // back out onto the handle point. The states are paced by the character's animation
-// (layer 0's normalized time). The bike's machine (drive_vehicle_bike.cpp) has no door:
-// walk to the handle point, climb on, ride, climb off. The helicopter keeps its flag here;
-// its machine comes with it. Main thread only.
+// (layer 0's normalized time). A boat rides through the car machine too (its parts have no
+// door) and is left only at the pier. The bike's machine (drive_vehicle_bike.cpp) has no
+// door either: walk to the handle point, climb on, ride, climb off. The helicopter keeps
+// its flag here; its machine comes with it. Main thread only.
 #pragma once
 
 #include "engine/anim/animator.h"
@@ -95,6 +96,8 @@ class DriveVehicle : public Component {
  private:
   bool GetInRequest() const;
   bool GetOutRequest() const;
+  // Getting out is possible here: always from a car, from a boat only at the pier.
+  bool CanGetOutHere() const;
   float StateTime() const;
   void Restart();
   void SetCarStatus(float value);
