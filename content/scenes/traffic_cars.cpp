@@ -1,7 +1,7 @@
 #include "content/scenes/traffic_cars.h"
 
-#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "content/city/city_layers.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kTrafficClasses[] = {"SmallCar", "Taxi", "Van", "SportsCar"};
 constexpr const char* kTrafficBikes[] = {"StreetBike", "SportBike"};  // ridden by AI riders
-constexpr uint64_t kBikeShare = 5;      // one traffic vehicle in this many is a motorbike
+constexpr uint64_t kBikeShare = 7;      // one traffic vehicle in this many is a motorbike
 constexpr int kMaxTrafficCars = 34;     // alive at once
 constexpr float kForwardSpeed = 25;     // cruising throttle x 50 (half throttle)
 constexpr float kCruiseSpeed = 30;      // display speed, about 40 km/h
@@ -27,16 +27,6 @@ constexpr float kRayUnit = 1.5f;        // m: the rays' length unit (the ray ahe
 constexpr float kRayHeight = 0.6f;      // m above the ground, the rays' origin
 constexpr float kRayAhead = 0.15f;      // m past the front bumper
 constexpr float kSpawnRound = 0.5f;     // s between spawn rounds
-
-// One spawn place in kBikeShare (picked by where it is, so the spawner's own draws and
-// with them the rest of the traffic stay as they were) gets a motorbike instead of a car;
-// `which` then picks the bike class.
-bool BikePlace(Vec3 ground, size_t& which) {
-  const auto x = static_cast<int64_t>(std::floor(ground.x)), z = static_cast<int64_t>(std::floor(ground.z));
-  const uint64_t h = static_cast<uint64_t>(x * 73856093) ^ static_cast<uint64_t>(z * 19349663);
-  which = static_cast<size_t>(h / kBikeShare);
-  return h % kBikeShare == 0;
-}
 
 GameObject& TrafficCar(Scene& s, const game::CarSpec& spec, Vec3 ground, float yaw) {
   GameObject& car = BuildCar(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI);
@@ -84,13 +74,18 @@ void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
   for (const char* name : kTrafficBikes)
     if (const game::BikeSpec* found = game::FindBike(allBikes, name)) bikes.push_back(*found);
   manager.maxVehicles = kMaxTrafficCars;
+  // Every kBikeShare-th vehicle the spawner makes is a motorbike: counted here, so the
+  // spawner's own draws (and with them where and which way the traffic goes) stay as they
+  // were.
+  auto spawned = std::make_shared<uint64_t>(0);
   for (const char* name : kTrafficClasses) {
     const game::CarSpec* found = game::FindCar(cars, name);
     if (!found) continue;
     const game::CarSpec spec = *found;
-    manager.vehicleTemplates.push_back([spec, bikes](Scene& s, Vec3 ground, float yaw) -> GameObject& {
-      size_t which = 0;
-      if (!bikes.empty() && BikePlace(ground, which)) return TrafficBike(s, bikes[which % bikes.size()], ground, yaw);
+    manager.vehicleTemplates.push_back([spec, bikes, spawned](Scene& s, Vec3 ground, float yaw) -> GameObject& {
+      const uint64_t n = ++*spawned;
+      if (!bikes.empty() && n % kBikeShare == 0)
+        return TrafficBike(s, bikes[(n / kBikeShare) % bikes.size()], ground, yaw);
       return TrafficCar(s, spec, ground, yaw);
     });
   }
