@@ -28,7 +28,7 @@ const char* UsageText() {
          "               [--state FILE] [--screenshot FILE] [--data-dir DIR] [--controls keyboard|touch]\n"
          "               [--seed N] [--size WxH] [--fullscreen] [--quality auto|0|1|2] [--stats]\n"
          "               [--log-level debug|info|warning|error] [--view NAME]\n"
-         "               [--start-at PLACE]\n"
+         "               [--start-at PLACE] [--trace FILE]\n"
          "       skyline prefs list|get KEY|set KEY [TYPE] VALUE|delete KEY [--data-dir DIR]\n"
          "       skyline --help | --version\n"
          "\n"
@@ -39,6 +39,7 @@ const char* UsageText() {
          "  --input FILE      replay timed input: \"0.5 key down W\", \"1.0 button down Jump\",\n"
          "                    \"3.0 axis Horizontal 0.5\", \"4.0 mouse 10 -5\", \"5.0 click btnPlay\"\n"
          "  --state FILE      write the game state as JSON at exit\n"
+         "  --trace FILE      write every car's place and state, one JSON line a frame\n"
          "  --screenshot FILE write the last frame as PNG (needs a window)\n"
          "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/skyline)\n"
          "  --controls MODE   keyboard (default) or touch (on-screen controls, mouse works)\n"
@@ -116,6 +117,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         return std::nullopt;
       }
       o.seconds = s;
+    } else if (a == "--trace") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.traceFile = *v;
     } else if (a == "--input" || a == "--state" || a == "--screenshot" || a == "--data-dir") {
       auto v = value(a);
       if (!v) return std::nullopt;

@@ -18,6 +18,7 @@ struct Options {
   std::optional<double> seconds;
   std::string inputFile;
   std::string stateFile;
+  std::string traceFile;  // the vehicles' frame-by-frame trace (app/vehicle_trace.h)
   std::string screenshotFile;
   std::string dataDir;  // empty: the default data folder
   std::string controls = "keyboard";

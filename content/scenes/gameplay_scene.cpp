@@ -13,6 +13,7 @@
 #include "content/scenes/harbour_boats.h"
 #include "content/scenes/parked_bikes.h"
 #include "content/scenes/parked_cars.h"
+#include "content/scenes/route_cars.h"
 #include "content/scenes/traffic_cars.h"
 #include "content/scenes/player_placeholders.h"
 #include "content/scenes/sound_board.h"
@@ -126,6 +127,7 @@ void BuildGameplay(Scene& scene) {
   vehicleCameraObject.SetActive(false);
   BuildParkedCars(scene, city);
   BuildParkedBikes(scene, city);
+  BuildRouteCars(scene, city);
   BuildHarbour(scene, city);
   SetUpTraffic(aiControl, aiManager);
 

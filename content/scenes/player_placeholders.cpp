@@ -24,6 +24,7 @@
 #include "engine/ui/widget_factory.h"
 #include "game/base/global_constant.h"
 #include "game/camera/player_camera.h"
+#include "game/core/game_controller.h"
 #include "game/core/arrow_manager.h"
 #include "game/player/fight_controller.h"
 #include "game/player/foot_step_controller.h"
@@ -41,8 +42,10 @@ namespace sky::content {
 
 namespace {
 
-// The arrow floats above the character's head.
-constexpr Vec3 kArrowOffset{0, 2.3f, 0};
+// The arrow floats just over the character's head, small enough that the orbit camera,
+// which sits close behind and above the head, sees it whole and not as a wall of yellow.
+constexpr Vec3 kArrowOffset{0, 2.1f, 0};
+constexpr float kArrowScale = 0.5f;
 constexpr float kStrikeRadius = 0.12f;   // fist and foot volumes, metres
 // Hands sit at the end of the lower arm, feet at the toe end of the foot bone (bone space).
 constexpr Vec3 kHandOffset{0, -0.29f, 0.005f};
@@ -109,7 +112,7 @@ void SetUpLauncher(game::WeaponLauncher& launcher, const game::GunSpec& gun, con
 void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& control, const game::GunTable& guns,
              const WeaponTemplates& fx) {
   if (!hand) return;
-  GameObject& grip = Piece(scene, "GunHolder", hand->transform(), kHandOffset);
+  GameObject& grip = Piece(scene, game::GameController::kGunHolderName, hand->transform(), kHandOffset);
   auto& weapons = grip.AddComponent<game::WeaponController>();
   weapons.isPlayer = true;
   weapons.ShowCrosshair = false;
@@ -207,6 +210,7 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
 
   GameObject& pivot = Piece(scene, "DirectionArrow", root.transform(), kArrowOffset);
   GameObject& arrow = scene.CreateObject("Arrow", &pivot.transform());
+  arrow.transform().setLocalScale({kArrowScale, kArrowScale, kArrowScale});
   arrow.SetActive(false);  // shown by the arrow when it starts
   Model arrowModel = GetModel("arrow");
   arrow.AddComponent<MeshRenderer>(arrowModel.mesh, arrowModel.material);

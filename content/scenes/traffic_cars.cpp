@@ -12,6 +12,7 @@
 #include "game/vehicles/vehicle_control.h"
 #include "game/world/ai_vehicle.h"
 #include "game/world/create_ai.h"
+#include "game/world/traffic_engine_sounds.h"
 
 namespace sky::content {
 
@@ -38,7 +39,8 @@ GameObject& TrafficCar(Scene& s, const game::CarSpec& spec, Vec3 ground, float y
   ai->cruiseSpeed = kCruiseSpeed;
   ai->rayCastLentgh = kRayUnit;
   // Thirty engines and their wheels' skids would take every voice the mixer has:
-  // traffic runs quiet and lays no skid effects.
+  // only the nearest few engines sound (TrafficEngineSounds), and traffic lays no
+  // skid effects.
   if (auto* control = car.GetComponent<game::VehicleControl>()) {
     if (control->carSounds.IdleEngine) control->carSounds.IdleEngine->playOnAwake = false;
     control->carParticles.brakeParticleTemplate = nullptr;
@@ -89,6 +91,7 @@ void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
       return TrafficCar(s, spec, ground, yaw);
     });
   }
+  holder.AddComponent<game::TrafficEngineSounds>();
   auto& spawner = holder.AddComponent<game::CreateAI>();
   spawner.nodeMask = city::kWaypointMask;
   spawner.InstantiateTime = kSpawnRound;
