@@ -65,7 +65,11 @@ void BuildParkedBikes(Scene& scene, const city::CityPlan& plan) {
                    " takes the first class");
       spec = &bikes.front();
     }
-    BuildBike(scene, *spec, spot.name, spot.ground, spot.yaw, game::VehicleStatus::EmptyOff, false);
+    // The car park's bikes have their riders on, waiting with the engine running: taking
+    // one throws its rider off.
+    const bool rider = spot.name != "ParkedBike0";
+    BuildBike(scene, *spec, spot.name, spot.ground, spot.yaw, rider ? game::VehicleStatus::AI : game::VehicleStatus::EmptyOff,
+              rider);
   }
 }
 

@@ -1,8 +1,9 @@
 // Where the city's parked motorbikes stand and which class each is: bike 0 on the
 // pavement beside car 0 (the one by the first mission's start), a few metres ahead of it,
-// between the trees and the buildings, facing up the avenue as car 0 does; two more
-// in bays of the car park the cars leave free. Each bike is an object named "ParkedBike<k>", switched off, with no rider.
-// Main thread only.
+// between the trees and the buildings, facing up the avenue as car 0 does, switched off;
+// two more in bays of the car park the cars leave free, each with its AI rider on it,
+// waiting with the engine running (taking one throws the rider off). Each bike is an
+// object named "ParkedBike<k>". Main thread only.
 #pragma once
 
 #include <string>

@@ -1,14 +1,10 @@
 #include "content/scenes/traffic_cars.h"
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
 #include "content/city/city_layers.h"
 #include "content/data/game_tables.h"
-#include "content/scenes/bike_builder.h"
 #include "content/scenes/car_builder.h"
-#include "game/vehicles/bike_control.h"
 #include "game/vehicles/vehicle_control.h"
 #include "game/world/ai_vehicle.h"
 #include "game/world/create_ai.h"
@@ -19,8 +15,6 @@ namespace sky::content {
 namespace {
 
 constexpr const char* kTrafficClasses[] = {"SmallCar", "Taxi", "Van", "SportsCar"};
-constexpr const char* kTrafficBikes[] = {"StreetBike", "SportBike"};  // ridden by AI riders
-constexpr uint64_t kBikeShare = 7;      // one traffic vehicle in this many is a motorbike
 constexpr int kMaxTrafficCars = 34;     // alive at once
 constexpr float kForwardSpeed = 25;     // cruising throttle x 50 (half throttle)
 constexpr float kCruiseSpeed = 30;      // display speed, about 40 km/h
@@ -29,66 +23,33 @@ constexpr float kRayHeight = 0.6f;      // m above the ground, the rays' origin
 constexpr float kRayAhead = 0.15f;      // m past the front bumper
 constexpr float kSpawnRound = 0.5f;     // s between spawn rounds
 
-GameObject& TrafficCar(Scene& s, const game::CarSpec& spec, Vec3 ground, float yaw) {
-  GameObject& car = BuildCar(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI);
-  GameObject& rays = s.CreateObject("RaycastPoint", &car.transform());
-  rays.transform().setLocalPosition({0, kRayHeight, spec.bodySize.z * 0.5f + kRayAhead});
-  auto* ai = car.GetComponent<game::AIVehicle>();
-  ai->raycastPoint = &rays;
-  ai->forwardSpeed = kForwardSpeed;
-  ai->cruiseSpeed = kCruiseSpeed;
-  ai->rayCastLentgh = kRayUnit;
-  // Thirty engines and their wheels' skids would take every voice the mixer has:
-  // only the nearest few engines sound (TrafficEngineSounds), and traffic lays no
-  // skid effects.
-  if (auto* control = car.GetComponent<game::VehicleControl>()) {
-    if (control->carSounds.IdleEngine) control->carSounds.IdleEngine->playOnAwake = false;
-    control->carParticles.brakeParticleTemplate = nullptr;
-  }
-  ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
-  return car;
-}
-
-// A motorbike with its AI rider, set up for the AI as the cars are.
-GameObject& TrafficBike(Scene& s, const game::BikeSpec& spec, Vec3 ground, float yaw) {
-  GameObject& bike = BuildBike(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI, true);
-  GameObject& rays = s.CreateObject("RaycastPoint", &bike.transform());
-  rays.transform().setLocalPosition({0, kRayHeight, spec.wheelBase * 0.5f + spec.wheelRadius + kRayAhead});
-  auto* ai = bike.GetComponent<game::AIVehicle>();
-  ai->raycastPoint = &rays;
-  ai->forwardSpeed = kForwardSpeed;
-  ai->cruiseSpeed = kCruiseSpeed;
-  ai->rayCastLentgh = kRayUnit;
-  if (auto* control = bike.GetComponent<game::BikeControl>()) {
-    if (control->bikeSounds.IdleEngine) control->bikeSounds.IdleEngine->playOnAwake = false;
-    control->bikeParticles.brakeParticleTemplate = nullptr;
-  }
-  ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
-  return bike;
-}
-
 }  // namespace
 
 void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
   const game::CarTable cars = LoadCarTable();
-  const game::BikeTable allBikes = LoadBikeTable();
-  game::BikeTable bikes;
-  for (const char* name : kTrafficBikes)
-    if (const game::BikeSpec* found = game::FindBike(allBikes, name)) bikes.push_back(*found);
   manager.maxVehicles = kMaxTrafficCars;
-  // Every kBikeShare-th vehicle the spawner makes is a motorbike: counted here, so the
-  // spawner's own draws (and with them where and which way the traffic goes) stay as they
-  // were.
-  auto spawned = std::make_shared<uint64_t>(0);
   for (const char* name : kTrafficClasses) {
     const game::CarSpec* found = game::FindCar(cars, name);
     if (!found) continue;
     const game::CarSpec spec = *found;
-    manager.vehicleTemplates.push_back([spec, bikes, spawned](Scene& s, Vec3 ground, float yaw) -> GameObject& {
-      const uint64_t n = ++*spawned;
-      if (!bikes.empty() && n % kBikeShare == 0)
-        return TrafficBike(s, bikes[(n / kBikeShare) % bikes.size()], ground, yaw);
-      return TrafficCar(s, spec, ground, yaw);
+    manager.vehicleTemplates.push_back([spec](Scene& s, Vec3 ground, float yaw) -> GameObject& {
+      GameObject& car = BuildCar(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI);
+      GameObject& rays = s.CreateObject("RaycastPoint", &car.transform());
+      rays.transform().setLocalPosition({0, kRayHeight, spec.bodySize.z * 0.5f + kRayAhead});
+      auto* ai = car.GetComponent<game::AIVehicle>();
+      ai->raycastPoint = &rays;
+      ai->forwardSpeed = kForwardSpeed;
+      ai->cruiseSpeed = kCruiseSpeed;
+      ai->rayCastLentgh = kRayUnit;
+      // Thirty engines and their wheels' skids would take every voice the mixer has:
+      // only the nearest few engines sound (TrafficEngineSounds), and traffic lays no
+      // skid effects.
+      if (auto* control = car.GetComponent<game::VehicleControl>()) {
+        if (control->carSounds.IdleEngine) control->carSounds.IdleEngine->playOnAwake = false;
+        control->carParticles.brakeParticleTemplate = nullptr;
+      }
+      ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
+      return car;
     });
   }
   holder.AddComponent<game::TrafficEngineSounds>();

@@ -1,6 +1,6 @@
-// The city's traffic: the car classes the AI drives and the motorbikes AI riders ride, how
-// each traffic vehicle is set up for the AI (cruising throttle and speed, the obstacle
-// rays' origin at its front and what they hit), and the spawner on the AI manager's object that keeps them coming
+// The city's traffic: the car classes the AI drives, how each traffic car is set up for
+// the AI (cruising throttle and speed, the obstacle rays' origin at its front bumper and
+// what they hit), and the spawner on the AI manager's object that keeps them coming
 // round the player. Main thread only.
 #pragma once
 
