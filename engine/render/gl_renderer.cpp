@@ -77,6 +77,8 @@ class GlRenderer final : public Renderer {
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
   void EnsureSceneTarget(int width, int height);
+  // Draws the reduced-resolution scene over the whole window, filtered.
+  void UpscaleScene(int windowWidth, int windowHeight);
   // The fraction of the window the scene renders at this frame.
   float SceneScale();
   void CheckErrors(const char* where);
@@ -185,6 +187,23 @@ void GlRenderer::EnsureSceneTarget(int w, int h) {
   gl::CreateTarget(scene_, w, h);
 }
 
+// A textured triangle strip rather than glBlitFramebuffer: a software GL runs a scaling
+// blit through a general path, where this is one of the draws its rasteriser does fastest.
+void GlRenderer::UpscaleScene(int sw, int sh) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, sw, sh);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(blit_);
+  glUniform1i(blitTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.colour);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 float GlRenderer::SceneScale() {
   if (!quality_.autoResolution) return quality_.resolutionScale;
   if (governedMin_ != quality_.minResolutionScale || governedMax_ != quality_.resolutionScale) {
@@ -247,11 +266,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
   }
 
   glDisable(GL_SCISSOR_TEST);
-  if (sceneFramebuffer) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, rw, rh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
+  if (sceneFramebuffer) UpscaleScene(sw, sh);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   // Render targets shown on the screen (minimaps).
