@@ -144,7 +144,7 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
   const Mat4 viewProjection = ViewProjection(culled, width, height);
   Frustum frustum = Frustum::FromViewProjection(viewProjection);
   const LodMeasure measure = MeasureFor(camera);
-  const float lodScale = std::max(options.drawDistanceScale, 0.0f);
+  const float lodScale = std::max(options.drawDistanceScale * options.lodDistanceScale, 0.0f);
   const bool occlusion = options.occlusionCulling && !camera.orthographic &&
                          DrawOccluders(frame, camera, viewProjection, frustum, plan.occlusion);
 

@@ -10,7 +10,7 @@
 // out), over the copy's size against its model (world radius / model radius, so a tree
 // scaled twice as big keeps its detail twice as far); an orthographic view counts as
 // orthographicSize / tan(30 degrees) away. Each step's distance is multiplied by
-// PlanOptions::drawDistanceScale. Items whose chain ends in "not drawn" count as culled;
+// PlanOptions::drawDistanceScale and lodDistanceScale. Items whose chain ends in "not drawn" count as culled;
 // batches group by the chosen mesh and take its bounds. Main thread only.
 #pragma once
 
@@ -59,6 +59,7 @@ struct RenderPlan {
 
 struct PlanOptions {
   float drawDistanceScale = 1.0f;  // multiplies the camera's far clip and every LOD distance
+  float lodDistanceScale = 1.0f;   // multiplies every LOD distance once more
   uint32_t maxInstancesPerBatch = 16384;  // longer runs split
   // Items that a lit lamp's range reaches batch apart from those no lamp reaches (which
   // stay on the cheap vertex-lit path), and, when this is above 0 (metres), also by

@@ -77,11 +77,11 @@ class GlRenderer final : public Renderer {
   void DrawBillboards(const RenderFrame& frame, const CameraView& camera, const Mat4& viewProjection);
   void DrawBillboardMesh(const BillboardMesh& mesh, int shape, bool additive);
   void EnsureSceneTarget(int width, int height);
-  // Draws the reduced-resolution scene over the whole window, filtered.
-  void UpscaleScene(int windowWidth, int windowHeight);
   // The fraction of the window the scene renders at this frame.
   float SceneScale();
   void CheckErrors(const char* where);
+  // Shows the frame Present handed over, if it has not been shown yet.
+  void ShowHeldFrame();
 
   Window& window_;
   bool es_ = false;
@@ -111,6 +111,13 @@ class GlRenderer final : public Renderer {
   // triangles lets the two overlap. A GPU (a phone's tiler above all) wants one flush a
   // frame, so this is 0 there.
   uint64_t flushEveryTriangles_ = 0;
+  // On a software GL the swap waits for the rasteriser threads to finish the frame while
+  // our thread sits idle, and they sit idle while we run the next frame's game update. So
+  // there Present only sends the frame on its way (a flush) and the swap happens when the
+  // next frame starts to draw (or at the next Present): the update overlaps the drawing,
+  // and the frame shows a few milliseconds later.
+  bool holdSwap_ = false;
+  bool frameHeld_ = false;
 };
 
 GlRenderer::~GlRenderer() {
@@ -135,7 +142,10 @@ bool GlRenderer::Init() {
   }
   const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   log::Info("renderer: " + rendererName + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  if (IsSoftwareRasteriser(rendererName)) flushEveryTriangles_ = kSoftwareFlushTriangles;
+  if (IsSoftwareRasteriser(rendererName)) {
+    flushEveryTriangles_ = kSoftwareFlushTriangles;
+    holdSwap_ = true;
+  }
   sky_.id = gl::BuildProgram(gl::SkyShader(), es_);
   billboard_.id = gl::BuildProgram(gl::BillboardShader(), es_);
   blit_ = gl::BuildProgram(gl::BlitShader(), es_);
@@ -187,23 +197,6 @@ void GlRenderer::EnsureSceneTarget(int w, int h) {
   gl::CreateTarget(scene_, w, h);
 }
 
-// A textured triangle strip rather than glBlitFramebuffer: a software GL runs a scaling
-// blit through a general path, where this is one of the draws its rasteriser does fastest.
-void GlRenderer::UpscaleScene(int sw, int sh) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, sw, sh);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(blit_);
-  glUniform1i(blitTexture_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.colour);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glBindTexture(GL_TEXTURE_2D, 0);
-}
-
 float GlRenderer::SceneScale() {
   if (!quality_.autoResolution) return quality_.resolutionScale;
   if (governedMin_ != quality_.minResolutionScale || governedMax_ != quality_.resolutionScale) {
@@ -219,6 +212,7 @@ float GlRenderer::SceneScale() {
 
 void GlRenderer::Render(const RenderFrame& frame) {
   auto start = std::chrono::steady_clock::now();
+  ShowHeldFrame();
   stats_ = {};
   meshes_.BeginFrame();
   meshCache_.Sweep(meshes_);
@@ -266,7 +260,11 @@ void GlRenderer::Render(const RenderFrame& frame) {
   }
 
   glDisable(GL_SCISSOR_TEST);
-  if (sceneFramebuffer) UpscaleScene(sw, sh);
+  if (sceneFramebuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, rw, rh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   // Render targets shown on the screen (minimaps).
@@ -350,7 +348,8 @@ void GlRenderer::DrawSky(const CameraView& cam, const Mat4& viewProjection, cons
 
 void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, const PixelRect& vp,
                              const Mat4& viewProjection, bool withSky, OcclusionThrottle& occlusion) {
-  PlanOptions options;  // the far clip is already scaled for quality
+  PlanOptions options;  // the far clip is already scaled for quality, the far models not
+  options.lodDistanceScale = quality_.drawDistanceScale * quality_.lodDistanceScale;
   options.occlusionCulling = occlusion.ShouldUse();
   options.lampCellSize = kLampCellSize;
   // The planner needs only the viewport's aspect: plan it as a whole target of that size.
@@ -506,11 +505,23 @@ void GlRenderer::Present() {
     WriteScreenshot(pendingScreenshot_);
     pendingScreenshot_.clear();
   }
-  window_.SwapBuffers();
+  ShowHeldFrame();
+  if (holdSwap_) {
+    glFlush();  // the rasteriser threads finish it while the next update runs
+    frameHeld_ = true;
+  } else {
+    window_.SwapBuffers();
+  }
   const auto now = std::chrono::steady_clock::now();
   if (quality_.autoResolution && lastPresent_.time_since_epoch().count() != 0)
     governor_.Report(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
   lastPresent_ = now;
+}
+
+void GlRenderer::ShowHeldFrame() {
+  if (!frameHeld_) return;
+  frameHeld_ = false;
+  window_.SwapBuffers();
 }
 
 bool GlRenderer::ReadPixels(const PixelRect& r, std::vector<uint8_t>& rgba) {

@@ -28,6 +28,7 @@ class NullRenderer final : public Renderer {
     std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
     PlanOptions options;
     options.drawDistanceScale = quality_.drawDistanceScale;
+    options.lodDistanceScale = quality_.lodDistanceScale;
     options.lampCellSize = kLampCellSize;
     for (const CameraView* cam : cams) {
       PixelRect size = cam->target.valid() ? TargetSize(cam->target) : PixelRect{0, 0, width_, height_};

@@ -210,6 +210,7 @@ TEST_F(BatchPlannerTest, FarItemsDrawTheirSimplerMeshesFairlyAcrossZoomAndSize) 
   struct Case {
     float z, fov, scale, drawScale;
     MeshHandle expected;
+    float lodScale = 1;
   } cases[] = {
       {30, 60, 1, 1, sphere},  {80, 60, 1, 1, box},  {300, 60, 1, 1, small}, {500, 60, 1, 1, none},
       {80, 20, 1, 1, sphere},   // zoomed in: 80 m reads as 24 m
@@ -218,6 +219,10 @@ TEST_F(BatchPlannerTest, FarItemsDrawTheirSimplerMeshesFairlyAcrossZoomAndSize) 
       {300, 60, 0.5f, 1, none}, // half the size reads as 600 m
       {80, 60, 1, 2, sphere},   // a longer draw distance stretches every step
       {120, 60, 1, 0.5f, small},
+      {80, 60, 1, 1, sphere, 2},      // the far-model scale alone stretches them too
+      {40, 60, 1, 2, sphere, 0.5f},   // and multiplies the draw distance's: the 50 m step
+      {60, 60, 1, 2, box, 0.5f},      // stays at 50 m
+      {30, 60, 1, 1, box, 0.5f},      // or, alone, pulls them in
   };
   for (const Case& c : cases) {
     frame.items.clear();
@@ -225,8 +230,9 @@ TEST_F(BatchPlannerTest, FarItemsDrawTheirSimplerMeshesFairlyAcrossZoomAndSize) 
     camera.fieldOfView = c.fov;
     PlanOptions options;
     options.drawDistanceScale = c.drawScale;
+    options.lodDistanceScale = c.lodScale;
     RenderPlan plan = Plan(options);
-    SCOPED_TRACE(testing::Message() << "z " << c.z << " fov " << c.fov << " scale " << c.scale << " draw " << c.drawScale);
+    SCOPED_TRACE(testing::Message() << "z " << c.z << " fov " << c.fov << " scale " << c.scale << " draw " << c.drawScale << " lod " << c.lodScale);
     if (!c.expected.valid()) {
       EXPECT_TRUE(plan.batches.empty());
       EXPECT_EQ(plan.itemsCulled, 1u);
