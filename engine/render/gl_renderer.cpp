@@ -352,6 +352,7 @@ void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, co
   options.lodDistanceScale = quality_.drawDistanceScale * quality_.lodDistanceScale;
   options.occlusionCulling = occlusion.ShouldUse();
   options.lampCellSize = kLampCellSize;
+  options.leastPixelSize = kLeastPixelSize;
   // The planner needs only the viewport's aspect: plan it as a whole target of that size.
   CameraView full = cam;
   full.viewport = {};
