@@ -349,7 +349,7 @@ void GlRenderer::DrawSky(const CameraView& cam, const Mat4& viewProjection, cons
 void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, const PixelRect& vp,
                              const Mat4& viewProjection, bool withSky, OcclusionThrottle& occlusion) {
   PlanOptions options;  // the far clip is already scaled for quality, the far models not
-  options.lodDistanceScale = quality_.drawDistanceScale * quality_.lodDistanceScale;
+  options.lodDistanceScale = quality_.drawDistanceScale;
   options.occlusionCulling = occlusion.ShouldUse();
   options.lampCellSize = kLampCellSize;
   options.leastPixelSize = kLeastPixelSize;

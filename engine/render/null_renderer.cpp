@@ -28,7 +28,6 @@ class NullRenderer final : public Renderer {
     std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) { return a->depth < b->depth; });
     PlanOptions options;
     options.drawDistanceScale = quality_.drawDistanceScale;
-    options.lodDistanceScale = quality_.lodDistanceScale;
     options.lampCellSize = kLampCellSize;
     options.leastPixelSize = kLeastPixelSize;
     for (const CameraView* cam : cams) {

@@ -22,9 +22,9 @@ QualitySettings QualityForLevel(int level) {
   // The render scale and the far-model distances fall together, so a far model takes
   // over where the smaller picture could no longer show the near one's detail.
   switch (level) {
-    case 0: return {0, 0.5f, 0.5f, 1.0f, 2, 0.35f, false, 0.5f};
-    case 1: return {1, 0.75f, 0.75f, 1.0f, 4, 0.65f, false, 0.75f};
-    default: return {2, 1.0f, 1.0f, 1.0f, kMaxLampsPerDraw, 1.0f, false, 1.0f};
+    case 0: return {0, 0.5f, 0.5f, 2, 0.35f, false, 0.5f};
+    case 1: return {1, 0.75f, 0.75f, 4, 0.65f, false, 0.75f};
+    default: return {2, 1.0f, 1.0f, kMaxLampsPerDraw, 1.0f, false, 1.0f};
   }
 }
 
@@ -33,7 +33,6 @@ QualitySettings QualityForCores(int cores) {
   if (cores <= 2) high.resolutionScale = 0.5f;
   else if (cores <= 5) high.resolutionScale = 0.75f;
   high.minResolutionScale = high.resolutionScale;
-  high.lodDistanceScale = high.resolutionScale;
   return high;
 }
 

@@ -14,7 +14,6 @@ struct QualitySettings {
   int level = 2;                   // 0..2, or kAutoQuality
   float resolutionScale = 1.0f;    // the scene renders at this fraction of the window, then scales up
   float drawDistanceScale = 1.0f;  // multiplies every camera's far clip and every far-model distance
-  float lodDistanceScale = 1.0f;   // multiplies every far-model distance once more
   int maxLampsPerDraw = 8;         // nearest lamps lighting one draw (at most kMaxLampsPerDraw)
   float particleScale = 1.0f;      // multiplies emission rates and bursts
   bool autoResolution = false;     // resolutionScale is the most; the renderer lowers it to hold the budget
@@ -29,9 +28,9 @@ QualitySettings QualityForLevel(int level);
 // What a game started without a chosen level runs at on a machine of `cores` usable
 // cores: high quality's look (its draw distance, lamps and particles), with the render
 // scale lowered where few cores share the software rasteriser's work: 0.5 on one or two,
-// 0.75 on three to five, the whole window on six or more. The far models take over as
-// much sooner as the picture is smaller (it could not show the near ones' detail there).
-// Fixed per machine, so the same machine draws the same picture every run.
+// 0.75 on three to five, the whole window on six or more. The far models change where
+// they do at level 2: taking them sooner would drop small props (benches) still plain to
+// see. Fixed per machine, so the same machine draws the same picture every run.
 QualitySettings QualityForCores(int cores);
 
 }  // namespace sky

@@ -103,7 +103,6 @@ TEST(Quality, LevelsTradeResolutionDistanceAndEffects) {
   EXPECT_LT(low.drawDistanceScale, high.drawDistanceScale);
   EXPECT_LT(low.particleScale, high.particleScale);
   EXPECT_LE(high.maxLampsPerDraw, kMaxLampsPerDraw);
-  for (const QualitySettings& q : {low, mid, high}) EXPECT_EQ(q.lodDistanceScale, 1.0f);
   // A lower level never asks for more work than a higher one.
   for (const auto& [lower, higher] : {std::pair{low, mid}, std::pair{mid, high}}) {
     EXPECT_LE(lower.drawDistanceScale, higher.drawDistanceScale);
@@ -124,8 +123,6 @@ TEST(Quality, FewCoresKeepHighQualityAtAFixedLowerScale) {
     SCOPED_TRACE(c.cores);
     const QualitySettings q = QualityForCores(c.cores);
     EXPECT_EQ(q.resolutionScale, c.scale);
-    // A smaller picture shows the far models sooner, but the far clip stays.
-    EXPECT_EQ(q.lodDistanceScale, c.scale);
     // Only the pixels change: the look of high quality stays, and the scale does not move.
     EXPECT_EQ(q.level, 2);
     EXPECT_EQ(q.drawDistanceScale, high.drawDistanceScale);
