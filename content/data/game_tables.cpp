@@ -19,4 +19,9 @@ game::CarTable LoadCarTable() {
                                          game::MinimalCarTable);
 }
 
+game::BoatTable LoadBoatTable() {
+  return data::LoadTable<game::BoatTable>("boats.json", BuiltInDataText("boats.json"), game::ReadBoatTable,
+                                          game::MinimalBoatTable);
+}
+
 }  // namespace sky::content
