@@ -113,8 +113,9 @@ bool Platform::EndFrame(const std::string& screenshotPath) {
   if (!screenshotPath.empty()) {
     ok = renderer_->WriteScreenshot(screenshotPath);
   }
-  // The present waits for the software rasteriser to finish the frame: most of a
-  // frame's time on a GPU-less machine goes here.
+  // On a GPU the present waits for the frame. On a software GL the renderer only sends it
+  // off here and shows it when the next frame starts drawing, so that wait is counted in
+  // the next frame's render stage.
   StageTimer timer(stats_, FrameStage::Present);
   renderer_->Present();
   return ok;
