@@ -1,4 +1,5 @@
-// The report's "vehicles": the car the player drives and every drivable car of the scene.
+// The report's "vehicles": the car the player drives and every drivable car of the scene
+// (the motorbikes: state_bikes.cpp).
 //   player   null on foot; else the car whose vehicle status is Player: name (its object),
 //            class (cars.json), vehicleStatus (0 off, 1 empty, 2 AI, 3 player), speed (the
 //            display speed, body m/s x 2.7), gear (0 reverse, 1..), neutral, rpm (engine),
@@ -9,6 +10,7 @@
 //   boats, boat  the boats (app/state_boats.h)
 #include <nlohmann/json.hpp>
 
+#include "app/state_bikes.h"
 #include "app/state_boats.h"
 #include "app/state_sections.h"
 #include "engine/scene/scene.h"
@@ -66,6 +68,7 @@ void WriteVehiclesState(nlohmann::json& state, const StateSources& from) {
                     {"position", Triple(car->transform().position())}});
   }
   state["vehicles"] = {{"player", std::move(player)}, {"cars", std::move(cars)}};
+  AddBikesState(state["vehicles"], from);
   WriteBoats(state["vehicles"], from.scene);
 }
 

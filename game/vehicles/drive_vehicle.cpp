@@ -17,6 +17,7 @@
 #include "game/core/look_at_head.h"
 #include "game/core/sound_manger.h"
 #include "game/player/third_person_user_control.h"
+#include "game/vehicles/bike_components.h"
 #include "game/vehicles/boat_controller.h"
 #include "game/vehicles/car_components.h"
 #include "game/vehicles/vehicle_control.h"
@@ -68,7 +69,11 @@ bool DriveVehicle::GetOutRequest() const {
 }
 
 void DriveVehicle::Update() {
-  if (gettingOnCar) GetinCar();
+  if (gettingOnCar) {
+    GetinCar();
+  } else if (gettingOnBike) {
+    GetinBike();
+  }
 }
 
 void DriveVehicle::OnTriggerStay(Collider& other) {
@@ -87,6 +92,9 @@ void DriveVehicle::OnTriggerStay(Collider& other) {
   if (userControl) userControl->GunHide();
   if (root.GetComponent<CarComponents>()) {
     TakeCar(root);
+    if (hub) ShowObject(hub->getInVehicle, false);
+  } else if (root.GetComponent<BikeComponents>()) {
+    TakeBike(root);
     if (hub) ShowObject(hub->getInVehicle, false);
   }
 }

@@ -4,8 +4,9 @@
 // sit and drive (the car takes the player's controls and the car camera takes over), and
 // back out onto the handle point. The states are paced by the character's animation
 // (layer 0's normalized time). A boat rides through the car machine too (its parts have no
-// door) and is left only at the pier. Bikes and the helicopter keep their flags and state
-// fields here; their machines come with those vehicles. Main thread only.
+// door) and is left only at the pier. The bike's machine (drive_vehicle_bike.cpp) has no
+// door either: walk to the handle point, climb on, ride, climb off. The helicopter keeps
+// its flag here; its machine comes with it. Main thread only.
 #pragma once
 
 #include "engine/anim/animator.h"
@@ -20,6 +21,8 @@
 namespace sky::game {
 
 class AIVehicle;
+class BikeComponents;
+class BikeControl;
 class CarComponents;
 class PlayerCamera;
 class SoundManger;
@@ -52,8 +55,10 @@ class DriveVehicle : public Component {
   bool gettingOnBike = false;  // the bike machine runs (with the bikes)
   Ref<Animator> m_Animation;
   Ref<CarComponents> carComponents;
+  Ref<BikeComponents> bikeComponents;  // of the bike being ridden
   Ref<AIVehicle> m_AIVehicle;
   Ref<VehicleControl> m_VehicleControl;
+  Ref<BikeControl> m_BikeControl;      // of the bike being ridden; only kept
   Ref<GameObject> handleTrigger;  // where the player stands to get in, and is put down
   Ref<GameObject> door;
   Ref<GameObject> sitPoint;
@@ -68,6 +73,8 @@ class DriveVehicle : public Component {
 
   // One frame of the car machine.
   void GetinCar();
+  // One frame of the bike machine (drive_vehicle_bike.cpp).
+  void GetinBike();
   // The player's own parts on (on foot) or off (riding).
   void ComponentsStatus(bool status);
   // The next in-car radio track, unless the play is over.
@@ -99,6 +106,11 @@ class DriveVehicle : public Component {
   void SwingDoor(GameObject* which, float yaw, float rate);
   void CarCameraOn(bool on);
   void TakeCar(GameObject& root);
+  // --- drive_vehicle_bike.cpp ---
+  void TakeBike(GameObject& root);
+  void BikeCameraOn(bool on);
+  // The bike machine's end: on foot where the player stands, the ride undone.
+  void OffBike();
   // The car machine's end: on foot at `at`, everything of the ride undone.
   void BackOnFoot(const GameObject* at);
 
