@@ -19,4 +19,9 @@ game::CarTable LoadCarTable() {
                                          game::MinimalCarTable);
 }
 
+game::AirTable LoadAirTable() {
+  return data::LoadTable<game::AirTable>("helicopter.json", BuiltInDataText("helicopter.json"), game::ReadAirTable,
+                                         game::MinimalAirTable);
+}
+
 }  // namespace sky::content

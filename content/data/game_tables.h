@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "game/base/air_table.h"
 #include "game/base/car_table.h"
 #include "game/base/character_table.h"
 #include "game/base/gun_table.h"
@@ -14,6 +15,7 @@ namespace sky::content {
 game::GunTable LoadGunTable();              // guns.json
 game::CharacterTable LoadCharacterTable();  // characters.json
 game::CarTable LoadCarTable();              // cars.json
+game::AirTable LoadAirTable();              // helicopter.json
 
 // The text of a data file as built into the game ("guns.json"); empty for other names.
 std::string_view BuiltInDataText(std::string_view name);

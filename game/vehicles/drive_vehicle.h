@@ -3,8 +3,11 @@
 // get-in machine every frame: walk to the handle point, open the door, climb in, close it,
 // sit and drive (the car takes the player's controls and the car camera takes over), and
 // back out onto the handle point. The states are paced by the character's animation
-// (layer 0's normalized time). Bikes and the helicopter keep their flags and state fields
-// here; their machines come with those vehicles. Main thread only.
+// (layer 0's normalized time). The helicopter machine (drive_vehicle_heli.cpp) is the car
+// machine with the helicopter camera, the fly controls and the helicopter's weapon; it
+// also takes flying cars, which switch between it and the car machine with the fly
+// button. Bikes keep their flags and state fields here; their machine comes with them.
+// Main thread only.
 #pragma once
 
 #include "engine/anim/animator.h"
@@ -20,6 +23,8 @@ namespace sky::game {
 
 class AIVehicle;
 class CarComponents;
+class FollowTargetCamera;
+class GameUI;
 class PlayerCamera;
 class SoundManger;
 class ThirdPersonUserControl;
@@ -58,7 +63,10 @@ class DriveVehicle : public Component {
   Ref<GameObject> sitPoint;
   Ref<SoundManger> soundMangaer;
   Ref<ThirdPersonUserControl> userControl;
-  bool gettingOnHeli = false;  // the helicopter machine runs (with the helicopter)
+  Ref<Rigidbody> heliRig;      // the helicopter's body, stored on approach
+  Ref<GameUI> gameUI;          // the HUD (fly control panel and slider)
+  float currentHight = 0;      // the fly slider's value when a flying car went back to the road
+  bool gettingOnHeli = false;  // the helicopter machine runs
 
   void Start() override;
   void Update() override;
@@ -67,6 +75,10 @@ class DriveVehicle : public Component {
 
   // One frame of the car machine.
   void GetinCar();
+  // One frame of the helicopter machine.
+  void GetinHeli();
+  // True while the player sits in (or is getting into) a car that can fly.
+  bool InFlyingCar() const;
   // The player's own parts on (on foot) or off (riding).
   void ComponentsStatus(bool status);
   // The next in-car radio track, unless the play is over.
@@ -96,12 +108,22 @@ class DriveVehicle : public Component {
   void SwingDoor(GameObject* which, float yaw, float rate);
   void CarCameraOn(bool on);
   void TakeCar(GameObject& root);
+  // A "HandleTriggerHeli" volume: the helicopter machine on a get-in request.
+  void HeliHandle(Collider& other);
+  void HeliCameraOn(bool on);
+  void ShowFlyControl(bool shown);
+  void GunHolder(bool shown);
+  void HeliWeapon(bool shown);
+  // The helicopter's own controller (not a flying car's) follows the pilot's seat.
+  void HelicopterEngine(bool on);
   // The car machine's end: on foot at `at`, everything of the ride undone.
   void BackOnFoot(const GameObject* at);
 
   Ref<PlayerCamera> playerCamera;    // the orbit camera, switched off while driving
   Ref<VehicleCamera> vehicleCamera;  // the car camera
+  Ref<FollowTargetCamera> heliCamera;  // the helicopter and flying cars' camera
   bool cameraPlaced = false;         // the car camera has been put behind this ride's car
+  bool heliCameraPlaced = false;     // the same for the helicopter camera
 };
 
 }  // namespace sky::game
