@@ -2,6 +2,7 @@
 
 #include "content/city/city_info.h"
 #include "content/city/city_plan.h"
+#include "content/scenes/air_vehicles.h"
 #include "content/scenes/parked_cars.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_controller.h"
@@ -39,10 +40,12 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
   const CityPlan& plan = *city->plan;
   // A parked car's name stands the player beside its driver's door, facing it.
   if (content::ParkedCarHandle(plan, name, spot.position, spot.yaw)) return true;
+  // So does the helicopter's name ("Helicopter", on the helipad) and a flying car's.
+  if (content::AirVehicleHandle(plan, name, spot.position, spot.yaw)) return true;
   const PlacePoint* point = plan.FindPlace(name);
   if (!point) {
     error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) +
-            ", and the parked cars ParkedCar0..)";
+            ", the parked cars ParkedCar0.., Helicopter, FlyingCar_1 and FlyingCar_2)";
     return false;
   }
   if (InsideSolidBuilding(plan, point->position))

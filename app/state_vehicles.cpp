@@ -6,6 +6,11 @@
 //            up (the car's up axis; y near 1 means on its wheels) and wheels (front right,
 //            front left, back right, back left: steer and spin in degrees, grounded)
 //   cars     every car: name, class, vehicleStatus, position
+//   air      every helicopter and flying car: name, class, flyingCar (a car that can fly),
+//            flyingMode (a flying car in flying mode), controller (its helicopter
+//            controller is on), piloted, vehicleStatus, height (world y, m), lift (the
+//            lift's acceleration now, m/s^2), engineForce (full lift, m/s^2), onGround,
+//            boostReserve (0..20), heading, position, hp, rotorAttached
 #include <nlohmann/json.hpp>
 
 #include "app/state_sections.h"
@@ -13,6 +18,9 @@
 #include "engine/scene/transform.h"
 #include "game/base/status_in_game.h"
 #include "game/vehicles/car_components.h"
+#include "game/vehicles/heli_rotor.h"
+#include "game/vehicles/helicopter_controller.h"
+#include "game/world/ai_vehicle.h"
 #include "game/vehicles/vehicle_control.h"
 
 namespace sky::app {
@@ -51,6 +59,32 @@ nlohmann::json Driven(const VehicleControl& car) {
           {"wheels", std::move(wheels)}};
 }
 
+nlohmann::json Flyer(const game::HelicopterController& heli) {
+  const GameObject& o = heli.gameObject();
+  const Transform& t = heli.transform();
+  const auto* parts = o.GetComponent<game::CarComponents>();
+  const auto* record = o.GetComponent<game::AIVehicle>();
+  const auto* health = o.GetComponent<game::StatusInGame>();
+  bool rotorAttached = false;
+  for (const auto* rotor : o.GetComponentsInChildren<game::HeliRotarTrigger>(true)) rotorAttached |= !rotor->brokenOff;
+  return {{"name", o.name()},
+          {"class", parts ? parts->className : std::string()},
+          {"flyingCar", heli.isCarFlying},
+          {"flyingMode", parts && parts->isCarFlying},
+          {"controller", heli.enabled()},
+          {"piloted", heli.enabled() && heli.Piloted()},
+          {"vehicleStatus", record ? static_cast<int>(record->vehicleStatus) : -1},
+          {"height", t.position().y},
+          {"lift", heli.EngineForce() * heli.LiftShare(t.position().y)},
+          {"engineForce", heli.EngineForce()},
+          {"onGround", heli.IsOnGround},
+          {"boostReserve", heli.heliPowerShifting},
+          {"heading", t.eulerAngles().y},
+          {"position", Triple(t.position())},
+          {"hp", health ? health->hp : 0.0f},
+          {"rotorAttached", rotorAttached}};
+}
+
 }  // namespace
 
 void WriteVehiclesState(nlohmann::json& state, const StateSources& from) {
@@ -63,7 +97,10 @@ void WriteVehiclesState(nlohmann::json& state, const StateSources& from) {
                     {"vehicleStatus", static_cast<int>(car->vehicleStatus())},
                     {"position", Triple(car->transform().position())}});
   }
-  state["vehicles"] = {{"player", std::move(player)}, {"cars", std::move(cars)}};
+  nlohmann::json air = nlohmann::json::array();
+  for (const game::HelicopterController* heli : from.scene.FindObjectsOfType<game::HelicopterController>())
+    air.push_back(Flyer(*heli));
+  state["vehicles"] = {{"player", std::move(player)}, {"cars", std::move(cars)}, {"air", std::move(air)}};
 }
 
 }  // namespace sky::app

@@ -77,7 +77,7 @@ class DriveVehicle : public Component {
   void GetinCar();
   // One frame of the helicopter machine.
   void GetinHeli();
-  // True while the player sits in (or is getting into) a car that can fly.
+  // True while the player sits at the wheel of a car that can fly.
   bool InFlyingCar() const;
   // The player's own parts on (on foot) or off (riding).
   void ComponentsStatus(bool status);

@@ -50,7 +50,7 @@ Rigidbody* BodyAbove(GameObject& object) {
 
 bool DriveVehicle::InFlyingCar() const {
   const CarComponents* parts = carComponents.get();
-  return (gettingOnCar || gettingOnHeli) && parts && parts->canFly();
+  return (gettingOnCar || gettingOnHeli) && playerCarStatus == PlayerCarStatus::Sit && parts && parts->canFly();
 }
 
 void DriveVehicle::HeliHandle(Collider& other) {

@@ -122,12 +122,17 @@ void HelicopterController::Steer(float dt) {
     hMove.y = isOnTarget ? 0.0f : 0.5f;
     return;
   }
-  hMove.y = 1;
+  // Full forward in the air; standing on something, none: a pilot sitting down on the pad
+  // does not slide the helicopter off it (nor tip its nose into it), and a landing ends
+  // where it touches down.
+  hMove.y = IsOnGround ? 0.0f : 1.0f;
   hMove.x = Clamp(hMove.x + Input::GetAxis("Mouse X") * xSpeed * dt, -1.0f, 1.0f);
   y += Input::GetAxis("Mouse Y");
   Transform& t = transform();
   const Vec3 here = t.position();
   targetPos = {here.x, GlobalConstant::flySliderValue, here.z};
+  // Landed, a lower slider rests it on the ground rather than pressing it in.
+  if (IsOnGround && targetPos.y < here.y) return;
   t.setPosition(Vec3{here.x, Lerp(here.y, targetPos.y, speedToMove * dt), here.z});
 }
 

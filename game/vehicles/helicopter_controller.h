@@ -8,7 +8,9 @@
 // Only a piloted vehicle flies: the player sits in it (GlobalConstant::IsPlayerInHeli and,
 // when the vehicle has a traffic record, its status is Player), or it is flown without a
 // player (IAControll). A controller left on in an empty vehicle neither lifts nor pushes,
-// so a helicopter or flying car the player leaves does not fly off on its own.
+// so a helicopter or flying car the player leaves does not fly off on its own; standing on
+// something it neither pushes forward nor tilts, and a lower slider does not press it into
+// the ground.
 // The vehicle's own components enable it (the get-in machine for the helicopter, the car
 // bundle for a flying car). Main thread only.
 #pragma once

@@ -1,0 +1,53 @@
+#include "content/scenes/fly_hud.h"
+
+#include "content/data/game_tables.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widget_factory.h"
+#include "game/vehicles/fly_controls.h"
+
+namespace sky::content {
+
+void BuildFlyHud(Scene& scene, GameObject& heliOut, game::GameControl& control, game::GameUI& hud) {
+  const game::AirTable air = LoadAirTable();
+  Canvas& canvas = ui::CreateCanvas(scene, "FlyControls", 6);
+  game::GameControl* hub = &control;
+  canvas.gameObject().AddComponent<game::FlyKeys>();
+
+  GameObject& panel = ui::CreateWidget(canvas.gameObject(), "flyControl").gameObject();
+  ui::RectOf(panel).Stretch();
+  Slider& slider = ui::CreateSlider(panel, "flyUpSlider", air.sliderMin, air.sliderMax, air.sliderMin);
+  slider.direction = SliderDirection::BottomToTop;
+  ui::RectOf(slider.gameObject()).Anchor({1, 0.5f}, {-40, 40}, {36, 360});
+  Text& label = ui::CreateText(panel, "FlyHeightLabel", "HEIGHT", 18);
+  ui::RectOf(label.gameObject()).Anchor({1, 0.5f}, {-40, 240}, {100, 30});
+  Image& gaugeBack = ui::CreateImage(panel, "heliboostBack", Colour{0.1f, 0.1f, 0.12f, 0.7f});
+  ui::RectOf(gaugeBack.gameObject()).Anchor({1, 0}, {-150, 330}, {200, 22});
+  Image& gauge = ui::CreateImage(panel, "heliboostImag", Colour{1.0f, 0.55f, 0.1f, 1});
+  gauge.type = ImageType::Filled;
+  gauge.fillMethod = FillMethod::Horizontal;
+  ui::RectOf(gauge.gameObject()).Anchor({1, 0}, {-150, 330}, {196, 18});
+  Button& boost = ui::CreateButton(panel, "BoostHeli", "BOOST");
+  ui::RectOf(boost.gameObject()).Anchor({1, 0}, {-110, 250}, {140, 90});
+  boost.gameObject().AddComponent<game::HeliBoostButton>();
+  panel.SetActive(false);
+
+  Button& fly = ui::CreateButton(canvas.gameObject(), "CarFlyBtn", "FLY", [hub](const std::string&) { hub->CarFlyBtn(); });
+  ui::RectOf(fly.gameObject()).Anchor({1, 1}, {-260, -60}, {130, 80});
+  fly.gameObject().SetActive(false);
+  canvas.gameObject().AddComponent<game::FlyButtonShower>().flyButton = &fly.gameObject();
+
+  heliOut.transform().SetParent(&canvas.transform(), false);
+  Button& out = ui::CreateButton(heliOut, "heliOutBtn", "GET OUT", [hub](const std::string&) { hub->GetOutVehicle(); });
+  ui::RectOf(out.gameObject()).Anchor({1, 1}, {-90, -60}, {150, 80});
+
+  hud.panels.flyControl = &panel;
+  hud.panels.flyUpSlider = &slider;
+  hud.panels.heliboostImag = &gauge;
+}
+
+}  // namespace sky::content
