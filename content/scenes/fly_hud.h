@@ -2,7 +2,8 @@
 // the fly control panel ("flyControl": the height slider "flyUpSlider" on the right edge,
 // the boost gauge "heliboostImag" and the held boost button "BoostHeli"), the fly button
 // "CarFlyBtn" (shown only in a flying car) and the helicopter's get-out button inside the
-// hub's heliOut. The keyboard's keys for the same controls come with them (FlyKeys).
+// hub's heliOut, and the flying tutorial (inside the hub's heliControlTutorial) with its
+// "Skip" and "DontSeeAgain" buttons. The keyboard's keys for the same controls come with them (FlyKeys).
 // Main thread only.
 #pragma once
 
@@ -13,6 +14,6 @@
 
 namespace sky::content {
 
-void BuildFlyHud(Scene& scene, GameObject& heliOut, game::GameControl& control, game::GameUI& hud);
+void BuildFlyHud(Scene& scene, GameObject& heliOut, GameObject& tutorial, game::GameControl& control, game::GameUI& hud);
 
 }  // namespace sky::content

@@ -174,7 +174,7 @@ void BuildGameplay(Scene& scene) {
   control.changeVehicelControl = &changeVehicelControl;
   control.heliControlTutorial = &heliControlTutorial;
   BuildCarControls(scene, getInVehicle, control);
-  BuildFlyHud(scene, heliOut, control, hud);
+  BuildFlyHud(scene, heliOut, heliControlTutorial, control, hud);
 }
 
 }  // namespace

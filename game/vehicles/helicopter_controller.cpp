@@ -38,6 +38,8 @@ void HelicopterController::Start() {
 void HelicopterController::OnEnable() {
   tempCurrentHeight = transform().position().y;
   if (!isCarFlying) return;
+  // A car stands on its wheels' rays, not on a contact: it is taking off.
+  IsOnGround = false;
   if (GameObject* shape = flayingCarShape.get()) shape->SetActive(true);
   InvokeRepeating("EngineForceOnStart", 0.1f, 0.05f);
 }
