@@ -77,7 +77,7 @@ nlohmann::json Flyer(const game::HelicopterController& heli) {
           {"height", t.position().y},
           {"lift", heli.EngineForce() * heli.LiftShare(t.position().y)},
           {"engineForce", heli.EngineForce()},
-          {"onGround", heli.IsOnGround},
+          {"onGround", heli.grounded()},
           {"boostReserve", heli.heliPowerShifting},
           {"heading", t.eulerAngles().y},
           {"position", Triple(t.position())},

@@ -37,7 +37,7 @@ void BuildFlyHud(Scene& scene, GameObject& heliOut, GameObject& tutorial, game::
   panel.SetActive(false);
 
   Button& fly = ui::CreateButton(canvas.gameObject(), "CarFlyBtn", "FLY", [hub](const std::string&) { hub->CarFlyBtn(); });
-  ui::RectOf(fly.gameObject()).Anchor({1, 1}, {-480, -60}, {130, 80});
+  ui::RectOf(fly.gameObject()).Anchor({1, 1}, {-540, -60}, {130, 80});
   fly.gameObject().SetActive(false);
   canvas.gameObject().AddComponent<game::FlyButtonShower>().flyButton = &fly.gameObject();
 

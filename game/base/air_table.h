@@ -16,7 +16,7 @@ struct HelicopterSpec {
   Vec3 hullSize{2.2f, 2.0f, 5.0f};   // m: the cabin box, width, height, length
   float drag = 1;                    // the body's linear drag (1/s)
   float angularDrag = 2;             // the body's angular drag (1/s)
-  float engineForce = 12.5f;         // lift acceleration at height 0, m/s^2 (set at start)
+  float engineForce = 12;           // lift acceleration at height 0, m/s^2 (set at start)
   float turnForce = 3;               // yaw strength and smoothing rate
   float forwardForce = 10;           // forward push, m/s^2 at full input
   float forwardTiltForce = 20;       // degrees of nose tilt at full forward input
@@ -25,7 +25,7 @@ struct HelicopterSpec {
   float turnTiltForcePercent = 1.5f; // yaw multiplier while moving forward
   float turnForcePercent = 1.3f;     // yaw strength of the turn keys
   float xSpeed = 150;                // turn input per unit of "Mouse X" per second
-  float speedToMove = 1;             // 1/s: the pull toward the slider height
+  float speedToMove = 2;             // 1/s: the pull toward the slider height
   float rotorSpeed = 900;            // degrees per second of the main rotor
 };
 

@@ -29,6 +29,7 @@ void Wings(const Ref<GameObject>& wings, bool flying) {
   if (!o) return;
   if (flying) Show(wings, true);
   if (auto* animator = o->GetComponentInChildren<Animator>(true)) animator->SetBool("isFlyingControlOn", flying);
+  else if (!flying) Show(wings, false);  // no animation folds them: they go away
 }
 
 }  // namespace

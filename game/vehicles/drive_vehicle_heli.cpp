@@ -68,6 +68,8 @@ void DriveVehicle::HeliHandle(Collider& other) {
   m_AIVehicle = root.GetComponent<AIVehicle>();
   // Door sounds come from a car controller: a flying car's own, none for the helicopter.
   m_VehicleControl = root.GetComponent<VehicleControl>();
+  // A flying car drives on the road too: the car's controls come up for it.
+  GlobalConstant::inCar = static_cast<bool>(m_VehicleControl);
   door = parts->door;
   handleTrigger = parts->handleTrigger;
   sitPoint = parts->sitPoint;

@@ -40,6 +40,8 @@ void HelicopterController::OnEnable() {
   if (!isCarFlying) return;
   // A car stands on its wheels' rays, not on a contact: it is taking off.
   IsOnGround = false;
+  grounded_ = false;
+  groundSteps_ = 0;
   if (GameObject* shape = flayingCarShape.get()) shape->SetActive(true);
   InvokeRepeating("EngineForceOnStart", 0.1f, 0.05f);
 }
@@ -86,8 +88,16 @@ void HelicopterController::FixedUpdate() {
   Rigidbody* body = HelicopterModel.get();
   if (!body) return;
   const float dt = Time::deltaTime();
+  // A contact within the last few steps: resting contacts come and go from step to step.
+  groundSteps_ = touched_ ? kGroundSteps : std::max(0, groundSteps_ - 1);
+  grounded_ = groundSteps_ > 0;
+  touched_ = false;
   const bool piloted = Piloted();
-  if (piloted) {
+  // Landed with the slider at or below it, the helicopter rests: no lift, push or pull
+  // until the slider asks for more height (its lift alone nearly holds it up, and a
+  // contact lost for a step must not slide it off the pad).
+  const bool resting = !IAControll && grounded_ && GlobalConstant::flySliderValue <= transform().position().y + kRestMargin;
+  if (piloted && !resting) {
     Lift(*body);
     Move(*body, dt);
   } else {
@@ -127,14 +137,14 @@ void HelicopterController::Steer(float dt) {
   // Full forward in the air; standing on something, none: a pilot sitting down on the pad
   // does not slide the helicopter off it (nor tip its nose into it), and a landing ends
   // where it touches down.
-  hMove.y = IsOnGround ? 0.0f : 1.0f;
+  hMove.y = grounded_ ? 0.0f : 1.0f;
   hMove.x = Clamp(hMove.x + Input::GetAxis("Mouse X") * xSpeed * dt, -1.0f, 1.0f);
   y += Input::GetAxis("Mouse Y");
   Transform& t = transform();
   const Vec3 here = t.position();
   targetPos = {here.x, GlobalConstant::flySliderValue, here.z};
   // Landed, a lower slider rests it on the ground rather than pressing it in.
-  if (IsOnGround && targetPos.y < here.y) return;
+  if (grounded_ && targetPos.y <= here.y + kRestMargin) return;
   t.setPosition(Vec3{here.x, Lerp(here.y, targetPos.y, speedToMove * dt), here.z});
 }
 
@@ -161,6 +171,8 @@ void HelicopterController::Boost(float dt, bool piloted) {
   if (piloted) GlobalConstant::isHeliBoostOn = false;
   if (AudioSource* sound = boostSound.get(); sound && sound->isPlaying()) sound->Stop();
   heliPowerShifting = MoveTowards(heliPowerShifting, kBoostReserve, dt);
+  // Recharging until full: a boost let go half way does not resume on the rest.
+  if (heliPowerShifting < kBoostReserve) isPowerShift = false;
   if (piloted) GlobalConstant::heliShiftValueUI = MoveTowards(GlobalConstant::heliShiftValueUI, 1.0f, 0.05f * dt);
   if (heliPowerShifting == kBoostReserve) isPowerShift = true;
   ForwardForce = tempForwardForce;
@@ -199,7 +211,12 @@ void HelicopterController::OnKeyPressed(const std::vector<PressedKeyCode>& keys)
   hMove.y = Clamp(hMove.y + dy, -1.0f, 1.0f);
 }
 
-void HelicopterController::OnContactEnter(const Collision&) { IsOnGround = true; }
+void HelicopterController::OnContactEnter(const Collision&) {
+  IsOnGround = true;
+  touched_ = true;
+}
+
+void HelicopterController::OnContactStay(const Collision&) { touched_ = true; }
 void HelicopterController::OnContactExit(const Collision&) { IsOnGround = false; }
 
 float HelicopterController::ClampAngle(float angle, float min, float max) {

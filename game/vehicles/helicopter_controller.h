@@ -77,7 +77,11 @@ class HelicopterController : public Component {
   void OnDisable() override;
   void FixedUpdate() override;
   void OnContactEnter(const Collision& contact) override;
+  void OnContactStay(const Collision& contact) override;
   void OnContactExit(const Collision& contact) override;
+  // Standing on something: a contact within the last few physics steps (IsOnGround follows the
+  // first and last contacts only, and one contact ending clears it while another holds).
+  bool grounded() const { return grounded_; }
 
   // The pressed-keys event of the control panel (every physics step).
   void OnKeyPressed(const std::vector<PressedKeyCode>& keys);
@@ -99,6 +103,11 @@ class HelicopterController : public Component {
 
   float _engineForce = 0;  // lift acceleration, m/s^2 at full lift
   bool subscribed = false;
+  static constexpr int kGroundSteps = 5;      // physics steps a contact counts as standing
+  static constexpr float kRestMargin = 0.05f;  // m: a slider this little above still rests it
+  bool grounded_ = false;
+  int groundSteps_ = 0;
+  bool touched_ = false;  // a contact came since the last physics step
   bool warnedHeight = false;
 };
 
