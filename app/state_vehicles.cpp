@@ -11,6 +11,7 @@
 //            controller is on), piloted, vehicleStatus, height (world y, m), lift (the
 //            lift's acceleration now, m/s^2), engineForce (full lift, m/s^2), onGround,
 //            boostReserve (0..20), heading, position, hp, rotorAttached
+//   rings    the names of the challenge rings still to fly through
 #include <nlohmann/json.hpp>
 
 #include "app/state_sections.h"
@@ -100,7 +101,10 @@ void WriteVehiclesState(nlohmann::json& state, const StateSources& from) {
   nlohmann::json air = nlohmann::json::array();
   for (const game::HelicopterController* heli : from.scene.FindObjectsOfType<game::HelicopterController>())
     air.push_back(Flyer(*heli));
-  state["vehicles"] = {{"player", std::move(player)}, {"cars", std::move(cars)}, {"air", std::move(air)}};
+  nlohmann::json rings = nlohmann::json::array();
+  for (const GameObject* ring : from.scene.FindGameObjectsWithTag("ring")) rings.push_back(ring->name());
+  state["vehicles"] = {
+      {"player", std::move(player)}, {"cars", std::move(cars)}, {"air", std::move(air)}, {"rings", std::move(rings)}};
 }
 
 }  // namespace sky::app
