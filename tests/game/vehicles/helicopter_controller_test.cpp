@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/scene/transform.h"
+#include "game/vehicles/heli_rotor.h"
 #include "tests/game/vehicles/air_fixture.h"
 #include "tests/support/log_guard.h"
 
@@ -164,6 +166,32 @@ TEST_F(HelicopterTest, UnpilotedOnTargetItStopsPushingAndLevelsItsNose) {
   heli.isOnTarget = false;
   Step(2);
   EXPECT_EQ(heli.hMove.y, 0.5f);
+}
+
+}  // namespace
+}  // namespace sky::game::test
+
+namespace sky::game::test {
+namespace {
+
+TEST_F(HelicopterTest, TheMainRotorBreaksOffOnABuildingAndFallsWhileTheTailRotorSpinsOn) {
+  HelicopterController& heli = Flown(kStreet);
+  GameObject& tower = Make("Tower", {6, kStreet + 10, 0});
+  AddBox(tower, {2, 20, 2});
+  tower.setTag("Building");
+  Transform* rotor = heli.transform().Find("MainRotor");
+  Transform* tail = heli.transform().Find("TailRotor");
+  ASSERT_TRUE(rotor && tail);
+  auto* piece = rotor->gameObject().GetComponent<HeliRotarTrigger>();
+  const Quat tailBefore = tail->localRotation();
+  Step(3);
+  EXPECT_TRUE(piece->brokenOff) << "the blades' sweep reaches the tower";
+  EXPECT_EQ(rotor->parent(), nullptr);
+  const float at = rotor->position().y;
+  Seconds(1);
+  EXPECT_FALSE(rotor->gameObject().GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_LT(rotor->position().y, at - 0.5f) << "it falls on its own body (onto the cabin roof here)";
+  EXPECT_LT(std::fabs(Dot(tail->localRotation(), tailBefore)), 0.9999f) << "the tail rotor still turns";
 }
 
 }  // namespace
