@@ -67,8 +67,12 @@ bool HelicopterController::Piloted() const {
   if (!GlobalConstant::IsPlayerInHeli) return false;
   // The flag is the player's, not this vehicle's: with a traffic record the vehicle must
   // be the one the player sits in.
-  const AIVehicle* record = GetComponent<AIVehicle>();
-  return !record || record->vehicleStatus == VehicleStatus::Player;
+  if (!recordLooked) {
+    record = GetComponent<AIVehicle>();
+    recordLooked = true;
+  }
+  const AIVehicle* vehicle = record.get();
+  return !vehicle || vehicle->vehicleStatus == VehicleStatus::Player;
 }
 
 float HelicopterController::LiftShare(float h) const {

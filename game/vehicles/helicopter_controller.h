@@ -28,6 +28,8 @@
 
 namespace sky::game {
 
+class AIVehicle;
+
 class HelicopterController : public Component {
  public:
   static constexpr float kBoostForwardForce = 80;  // forward force while boosting
@@ -103,6 +105,8 @@ class HelicopterController : public Component {
 
   float _engineForce = 0;  // lift acceleration, m/s^2 at full lift
   bool subscribed = false;
+  mutable Ref<AIVehicle> record;      // the vehicle's traffic record, if any (looked up once)
+  mutable bool recordLooked = false;
   static constexpr int kGroundSteps = 5;      // physics steps a contact counts as standing
   static constexpr float kRestMargin = 0.05f;  // m: a slider this little above still rests it
   bool grounded_ = false;
