@@ -68,6 +68,9 @@ void AddStrikeVolume(Scene& scene, const char* name, GameObject* bone, Vec3 offs
   volume.setRadius(kStrikeRadius);
 }
 
+// Degrees a long gun turns about the hand's x off the forearm: the rifle pose bends the
+// forearm up, and the gun lies level along the aim instead of pointing at the sky.
+constexpr float kLongGunTilt = 35;
 // How long a muzzle flash stays lit, seconds.
 constexpr float kFlashSeconds = 0.05f;
 // How hard each shot kicks the camera (the rocket launcher twice as hard per unit).
@@ -112,10 +115,11 @@ void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& contr
     const game::GunSpec& gun = guns[i];
     const Vec3 size = gun.modelSize;
     GameObject& model = Piece(scene, gun.name, grip.transform(), {0, -size.y * 0.35f, 0.03f});
+    if (!gun.isPistol()) model.transform().setLocalRotation(Quat::Euler(kLongGunTilt, 0, 0));
     GameObject& shape = Piece(scene, "Shape", model.transform(), {});
     AddBox(shape, size, gun.colour);
     GameObject& flash = Piece(scene, "MuzzleFlash", model.transform(), {0, -size.y * 0.55f, 0});
-    AddBox(flash, {0.09f, 0.09f, 0.09f}, {1.0f, 0.82f, 0.3f});
+    DressMuzzleFlash(flash, gun.isLauncher() ? 2.0f : gun.isPistol() ? 1.0f : 1.4f);
     flash.AddComponent<game::MuzzleDeactivitionController>().fireRateTime = kFlashSeconds;
     flash.SetActive(false);
     model.SetActive(false);
@@ -245,7 +249,7 @@ std::vector<const Template*> RegisterPlayerPlaceholders() {
 void AddPlayerCamera(GameObject& mainCamera) {
   Scene& scene = mainCamera.scene();
   auto& orbit = mainCamera.AddComponent<game::PlayerCamera>();
-  // After the orbit: the shake rides on top of the orbit's placement.
+  // The shake trembles the drawn view only: the orbit keeps its own placement.
   mainCamera.AddComponent<game::CameraEffectComponent>();
   // A little over the right shoulder, so the crosshair is not on the player's head, and
   // closer still while firing.

@@ -4,7 +4,8 @@
 // car is named "AIVehicle", drives away from the waypoint along its street and keeps
 // right of the waypoint line. A traffic car that has driven more than `recycleDistance`
 // from the player while out of view is taken away (its count goes back to the manager),
-// so the traffic stays round the player. The pedestrians' side is not built yet.
+// so the traffic stays round the player. Each car carries a DestroySceneObject (vehicle),
+// which despawns it beyond its clearDistance and counts it off exactly once however it goes. The pedestrians' side is not built yet.
 // Main thread only.
 #pragma once
 
