@@ -5,7 +5,8 @@
 // and F gets the player out with its controller off. From --start-at FlyingCar_1: F gets
 // in, G takes off (the flying tutorial's Skip), the car flies through the rings straight
 // ahead (each counted once in totalKill and gone), turns back, comes down with C and Page
-// Down, and G puts it back in road mode with the player at the wheel.
+// Down, and G puts it back in road mode with the player at the wheel. FlyingCar_2, flown
+// into a tower of the city, is destroyed and ends the play.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +36,11 @@ const std::string kFlyingCarFlight = std::string("0.5 key down F\n0.7 key up F\n
                                      Turn(12, 24, 8) +
                                      "26.0 key down Page Down\n26.5 key down C\n30.0 key up C\n30.0 key up Page Down\n"
                                      "34.0 key down G\n34.1 key up G\n";
+
+// FlyingCar_2 up and round to the north-west, over the harbour front and into the city at
+// the slider's height, where a tower stands in its way.
+const std::string kFlyingCarCrash = std::string("0.5 key down F\n0.7 key up F\n5.0 key down G\n5.1 key up G\n5.3 click Skip\n") +
+                                    Turn(9, 20, 8);
 
 class AirE2eTest : public ::testing::Test {
  protected:
@@ -142,6 +148,23 @@ TEST_F(AirE2eTest, AFlyingCarTakesOffFliesThroughRingsAndLandsBackInRoadMode) {
   EXPECT_EQ(back["vehicles"]["player"]["name"], "FlyingCar_1");
   EXPECT_EQ(back["GlobalConstant"]["totalKill"], 2);
   EXPECT_EQ(back["GlobalConstant"]["isGameOver"], false);
+}
+
+TEST_F(AirE2eTest, AFlyingCarThatStrikesABuildingInTheAirIsDestroyedAndThePlayEnds) {
+  const nlohmann::json flying = Run("FlyingCar_2", kFlyingCarCrash, 34);
+  EXPECT_EQ(Flyer(flying, "FlyingCar_2")["flyingMode"], true);
+  EXPECT_EQ(flying["GlobalConstant"]["isGameOver"], false);
+  EXPECT_GT(F(Flyer(flying, "FlyingCar_2")["height"]), 35.0f) << "in the air over the city";
+
+  const nlohmann::json crashed = Run("FlyingCar_2", kFlyingCarCrash, 45);
+  EXPECT_EQ(crashed["GlobalConstant"]["isGameOver"], true);
+  bool gone = true, other = false;
+  for (const nlohmann::json& a : crashed["vehicles"]["air"]) {
+    gone &= a["name"] != "FlyingCar_2";
+    other |= a["name"] == "FlyingCar_1";
+  }
+  EXPECT_TRUE(gone) << "the car is destroyed";
+  EXPECT_TRUE(other) << "and only that one";
 }
 
 }  // namespace
