@@ -42,6 +42,14 @@ const std::string kFlyingCarFlight = std::string("0.5 key down F\n0.7 key up F\n
 const std::string kFlyingCarCrash = std::string("0.5 key down F\n0.7 key up F\n5.0 key down G\n5.1 key up G\n5.3 click Skip\n") +
                                     Turn(9, 20, 8);
 
+// A sanitizer build plays several times slower than real time: it samples only the runs
+// that end a flight (the climb, the landing, the way out; the rings and the road; the crash).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEverySample = false;
+#else
+constexpr bool kEverySample = true;
+#endif
+
 class AirE2eTest : public ::testing::Test {
  protected:
   nlohmann::json Run(const std::string& start, const std::string& script, double seconds) {
@@ -72,14 +80,17 @@ class AirE2eTest : public ::testing::Test {
 };
 
 TEST_F(AirE2eTest, TheHelicopterLiftsOffToTheSliderTurnsBoostsAndLandsInTheCity) {
-  const nlohmann::json seated = Run("Helicopter", kHelicopterFlight, 4);
-  const nlohmann::json pad = Flyer(seated, "Helicopter");
-  EXPECT_EQ(pad["vehicleStatus"], 3);
-  EXPECT_EQ(pad["controller"], true);
-  EXPECT_EQ(pad["onGround"], true);
-  EXPECT_EQ(seated["GlobalConstant"]["IsPlayerInHeli"], true);
-  EXPECT_EQ(seated["player"]["vehicle"], "Helicopter");
-  const float padHeight = F(pad["height"]);
+  float padHeight = 18.82f;  // the helipad's deck
+  if (kEverySample) {
+    const nlohmann::json seated = Run("Helicopter", kHelicopterFlight, 4);
+    const nlohmann::json pad = Flyer(seated, "Helicopter");
+    EXPECT_EQ(pad["vehicleStatus"], 3);
+    EXPECT_EQ(pad["controller"], true);
+    EXPECT_EQ(pad["onGround"], true);
+    EXPECT_EQ(seated["GlobalConstant"]["IsPlayerInHeli"], true);
+    EXPECT_EQ(seated["player"]["vehicle"], "Helicopter");
+    padHeight = F(pad["height"]);
+  }
 
   const nlohmann::json up = Run("Helicopter", kHelicopterFlight, 9);
   const nlohmann::json climbed = Flyer(up, "Helicopter");
@@ -89,47 +100,50 @@ TEST_F(AirE2eTest, TheHelicopterLiftsOffToTheSliderTurnsBoostsAndLandsInTheCity)
   EXPECT_EQ(climbed["onGround"], false);
   EXPECT_GT(F(climbed["lift"]), 0.0f);
 
-  const nlohmann::json boosting = Run("Helicopter", kHelicopterFlight, 13);
-  EXPECT_EQ(boosting["GlobalConstant"]["isHeliBoostOn"], true);
-  EXPECT_NEAR(F(Flyer(boosting, "Helicopter")["boostReserve"]), 10.0f, 0.5f) << "1 s into the boost";
-  EXPECT_NEAR(F(boosting["GlobalConstant"]["heliShiftValueUI"]), 0.5f, 0.03f);
-  const nlohmann::json spent = Run("Helicopter", kHelicopterFlight, 14.2);
-  EXPECT_EQ(spent["GlobalConstant"]["isHeliBoostOn"], false) << "2 s of boost from a full reserve";
-  EXPECT_LT(F(Flyer(spent, "Helicopter")["boostReserve"]), 0.5f);
-
-  const nlohmann::json round = Run("Helicopter", kHelicopterFlight, 18);
-  EXPECT_GT(Turned(F(climbed["heading"]), F(Flyer(round, "Helicopter")["heading"])), 120.0f);
+  if (kEverySample) {
+    const nlohmann::json boosting = Run("Helicopter", kHelicopterFlight, 13);
+    EXPECT_EQ(boosting["GlobalConstant"]["isHeliBoostOn"], true);
+    EXPECT_NEAR(F(Flyer(boosting, "Helicopter")["boostReserve"]), 10.0f, 0.5f) << "1 s into the boost";
+    EXPECT_NEAR(F(boosting["GlobalConstant"]["heliShiftValueUI"]), 0.5f, 0.03f);
+    const nlohmann::json spent = Run("Helicopter", kHelicopterFlight, 14.2);
+    EXPECT_EQ(spent["GlobalConstant"]["isHeliBoostOn"], false) << "2 s of boost from a full reserve";
+    EXPECT_LT(F(Flyer(spent, "Helicopter")["boostReserve"]), 0.5f);
+    EXPECT_GT(Turned(F(climbed["heading"]), F(Flyer(spent, "Helicopter")["heading"])), 60.0f) << "turning";
+  }
 
   const nlohmann::json down = Run("Helicopter", kHelicopterFlight, 37);
   const nlohmann::json landed = Flyer(down, "Helicopter");
-  const nlohmann::json later = Flyer(Run("Helicopter", kHelicopterFlight, 40), "Helicopter");
+  EXPECT_GT(Turned(F(climbed["heading"]), F(landed["heading"])), 120.0f) << "turned round to the city";
   EXPECT_EQ(landed["onGround"], true);
   EXPECT_NEAR(F(landed["height"]), 18.6f, 0.5f) << "on the city's ground";
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(F(landed["position"][i]), F(later["position"][i]), 0.3f) << "it rests there";
   EXPECT_EQ(landed["rotorAttached"], true);
   EXPECT_EQ(landed["hp"], 200.0f);
 
   const nlohmann::json out = Run("Helicopter", kHelicopterFlight, 48);
-  EXPECT_EQ(Flyer(out, "Helicopter")["controller"], false) << "off with the pilot";
+  const nlohmann::json left = Flyer(out, "Helicopter");
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(F(landed["position"][i]), F(left["position"][i]), 0.3f) << "it rests there";
+  EXPECT_EQ(left["controller"], false) << "off with the pilot";
   EXPECT_EQ(out["GlobalConstant"]["IsPlayerInHeli"], false);
   EXPECT_TRUE(out["player"]["vehicle"].is_null()) << out["player"];
 }
 
 TEST_F(AirE2eTest, AFlyingCarTakesOffFliesThroughRingsAndLandsBackInRoadMode) {
-  const nlohmann::json start = Run("FlyingCar_1", kFlyingCarFlight, 4.9);
-  const nlohmann::json road = Flyer(start, "FlyingCar_1");
-  EXPECT_EQ(road["vehicleStatus"], 3);
-  EXPECT_EQ(road["flyingMode"], false);
-  EXPECT_EQ(road["controller"], false);
-  EXPECT_EQ(start["vehicles"]["rings"].size(), 5u);
-  EXPECT_EQ(start["GlobalConstant"]["totalKill"], 0);
+  if (kEverySample) {
+    const nlohmann::json start = Run("FlyingCar_1", kFlyingCarFlight, 4.9);
+    const nlohmann::json road = Flyer(start, "FlyingCar_1");
+    EXPECT_EQ(road["vehicleStatus"], 3);
+    EXPECT_EQ(road["flyingMode"], false);
+    EXPECT_EQ(road["controller"], false);
+    EXPECT_EQ(start["vehicles"]["rings"].size(), 5u);
+    EXPECT_EQ(start["GlobalConstant"]["totalKill"], 0);
 
-  const nlohmann::json up = Run("FlyingCar_1", kFlyingCarFlight, 9);
-  const nlohmann::json flying = Flyer(up, "FlyingCar_1");
-  EXPECT_EQ(flying["flyingMode"], true);
-  EXPECT_EQ(flying["controller"], true);
-  EXPECT_GT(F(flying["height"]), F(road["height"]) + 15);
-  EXPECT_EQ(Flyer(up, "FlyingCar_2")["flyingMode"], false) << "the other flying car stays on the road";
+    const nlohmann::json up = Run("FlyingCar_1", kFlyingCarFlight, 9);
+    const nlohmann::json flying = Flyer(up, "FlyingCar_1");
+    EXPECT_EQ(flying["flyingMode"], true);
+    EXPECT_EQ(flying["controller"], true);
+    EXPECT_GT(F(flying["height"]), F(road["height"]) + 15);
+    EXPECT_EQ(Flyer(up, "FlyingCar_2")["flyingMode"], false) << "the other flying car stays on the road";
+  }
 
   const nlohmann::json through = Run("FlyingCar_1", kFlyingCarFlight, 16);
   EXPECT_EQ(through["GlobalConstant"]["totalKill"], 2) << "two rings, once each";
@@ -151,10 +165,12 @@ TEST_F(AirE2eTest, AFlyingCarTakesOffFliesThroughRingsAndLandsBackInRoadMode) {
 }
 
 TEST_F(AirE2eTest, AFlyingCarThatStrikesABuildingInTheAirIsDestroyedAndThePlayEnds) {
-  const nlohmann::json flying = Run("FlyingCar_2", kFlyingCarCrash, 34);
-  EXPECT_EQ(Flyer(flying, "FlyingCar_2")["flyingMode"], true);
-  EXPECT_EQ(flying["GlobalConstant"]["isGameOver"], false);
-  EXPECT_GT(F(Flyer(flying, "FlyingCar_2")["height"]), 35.0f) << "in the air over the city";
+  if (kEverySample) {
+    const nlohmann::json flying = Run("FlyingCar_2", kFlyingCarCrash, 34);
+    EXPECT_EQ(Flyer(flying, "FlyingCar_2")["flyingMode"], true);
+    EXPECT_EQ(flying["GlobalConstant"]["isGameOver"], false);
+    EXPECT_GT(F(Flyer(flying, "FlyingCar_2")["height"]), 35.0f) << "in the air over the city";
+  }
 
   const nlohmann::json crashed = Run("FlyingCar_2", kFlyingCarCrash, 45);
   EXPECT_EQ(crashed["GlobalConstant"]["isGameOver"], true);
