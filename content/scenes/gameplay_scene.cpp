@@ -9,6 +9,7 @@
 #include "content/scenes/fly_hud.h"
 #include "content/scenes/combat_props.h"
 #include "content/scenes/car_controls.h"
+#include "content/scenes/car_sale_and_garages.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
 #include "content/scenes/gameplay_dressing.h"
@@ -139,7 +140,8 @@ void BuildGameplay(Scene& scene) {
   heliCameraObject.AddComponent<AudioListener>();
   heliCameraObject.SetActive(false);
   aiManager.HelicopterCamera = &heliCamera;
-  BuildParkedCars(scene, city);
+  BuildCarSale(scene, BuildParkedCars(scene, city));
+  BuildGarageShutters(scene);
   BuildAirVehicles(scene, city);
   SetUpTraffic(aiControl, aiManager);
 

@@ -43,7 +43,7 @@ const std::string kFlyingCarCrash = std::string("0.5 key down F\n0.7 key up F\n5
                                     Turn(9, 20, 8);
 
 // A sanitizer build plays several times slower than real time: it samples only the runs
-// that end a flight (the climb, the landing, the way out; the rings and the road; the crash).
+// that end a flight (the landing and the way out; the road again; the crash).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kEverySample = false;
 #else
@@ -92,13 +92,17 @@ TEST_F(AirE2eTest, TheHelicopterLiftsOffToTheSliderTurnsBoostsAndLandsInTheCity)
     padHeight = F(pad["height"]);
   }
 
-  const nlohmann::json up = Run("Helicopter", kHelicopterFlight, 9);
-  const nlohmann::json climbed = Flyer(up, "Helicopter");
-  const float slider = F(up["GlobalConstant"]["flySliderValue"]);
-  EXPECT_NEAR(slider, padHeight + 24, 1.0f) << "3 s of Page Up at 8 m/s";
-  EXPECT_NEAR(F(climbed["height"]), slider, 5.0f);
-  EXPECT_EQ(climbed["onGround"], false);
-  EXPECT_GT(F(climbed["lift"]), 0.0f);
+  float climbedHeading = 180;  // the way it faces on the pad
+  if (kEverySample) {
+    const nlohmann::json up = Run("Helicopter", kHelicopterFlight, 9);
+    const nlohmann::json climbed = Flyer(up, "Helicopter");
+    const float slider = F(up["GlobalConstant"]["flySliderValue"]);
+    EXPECT_NEAR(slider, padHeight + 24, 1.0f) << "3 s of Page Up at 8 m/s";
+    EXPECT_NEAR(F(climbed["height"]), slider, 5.0f);
+    EXPECT_EQ(climbed["onGround"], false);
+    EXPECT_GT(F(climbed["lift"]), 0.0f);
+    climbedHeading = F(climbed["heading"]);
+  }
 
   if (kEverySample) {
     const nlohmann::json boosting = Run("Helicopter", kHelicopterFlight, 13);
@@ -108,12 +112,12 @@ TEST_F(AirE2eTest, TheHelicopterLiftsOffToTheSliderTurnsBoostsAndLandsInTheCity)
     const nlohmann::json spent = Run("Helicopter", kHelicopterFlight, 14.2);
     EXPECT_EQ(spent["GlobalConstant"]["isHeliBoostOn"], false) << "2 s of boost from a full reserve";
     EXPECT_LT(F(Flyer(spent, "Helicopter")["boostReserve"]), 0.5f);
-    EXPECT_GT(Turned(F(climbed["heading"]), F(Flyer(spent, "Helicopter")["heading"])), 60.0f) << "turning";
+    EXPECT_GT(Turned(climbedHeading, F(Flyer(spent, "Helicopter")["heading"])), 60.0f) << "turning";
   }
 
   const nlohmann::json down = Run("Helicopter", kHelicopterFlight, 37);
   const nlohmann::json landed = Flyer(down, "Helicopter");
-  EXPECT_GT(Turned(F(climbed["heading"]), F(landed["heading"])), 120.0f) << "turned round to the city";
+  EXPECT_GT(Turned(climbedHeading, F(landed["heading"])), 120.0f) << "turned round to the city";
   EXPECT_EQ(landed["onGround"], true);
   EXPECT_NEAR(F(landed["height"]), 18.6f, 0.5f) << "on the city's ground";
   EXPECT_EQ(landed["rotorAttached"], true);
@@ -145,13 +149,6 @@ TEST_F(AirE2eTest, AFlyingCarTakesOffFliesThroughRingsAndLandsBackInRoadMode) {
     EXPECT_EQ(Flyer(up, "FlyingCar_2")["flyingMode"], false) << "the other flying car stays on the road";
   }
 
-  const nlohmann::json through = Run("FlyingCar_1", kFlyingCarFlight, 16);
-  EXPECT_EQ(through["GlobalConstant"]["totalKill"], 2) << "two rings, once each";
-  const nlohmann::json& left = through["vehicles"]["rings"];
-  EXPECT_EQ(left.size(), 3u);
-  for (const char* gone : {"Ring0", "Ring1"})
-    for (const nlohmann::json& r : left) EXPECT_NE(r, gone);
-
   const nlohmann::json back = Run("FlyingCar_1", kFlyingCarFlight, 37);
   const nlohmann::json parked = Flyer(back, "FlyingCar_1");
   EXPECT_EQ(parked["flyingMode"], false);
@@ -160,7 +157,11 @@ TEST_F(AirE2eTest, AFlyingCarTakesOffFliesThroughRingsAndLandsBackInRoadMode) {
   EXPECT_EQ(parked["hp"], 100.0f) << "a landing is no crash";
   ASSERT_TRUE(back["vehicles"]["player"].is_object()) << "the car's own drive has the player again";
   EXPECT_EQ(back["vehicles"]["player"]["name"], "FlyingCar_1");
-  EXPECT_EQ(back["GlobalConstant"]["totalKill"], 2);
+  EXPECT_EQ(back["GlobalConstant"]["totalKill"], 2) << "two rings, once each";
+  const nlohmann::json& left = back["vehicles"]["rings"];
+  EXPECT_EQ(left.size(), 3u);
+  for (const char* gone : {"Ring0", "Ring1"})
+    for (const nlohmann::json& r : left) EXPECT_NE(r, gone);
   EXPECT_EQ(back["GlobalConstant"]["isGameOver"], false);
 }
 
