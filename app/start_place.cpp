@@ -3,6 +3,7 @@
 #include "content/city/city_info.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/air_vehicles.h"
+#include "content/scenes/harbour_boats.h"
 #include "content/scenes/parked_cars.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_controller.h"
@@ -20,6 +21,21 @@ bool InsideSolidBuilding(const CityPlan& plan, Vec3 p) {
     if (b.footprint.Contains(p.x, p.z)) return true;
   for (const auto& s : plan.specials)
     if (!s.hollow && s.footprint.Contains(p.x, p.z)) return true;
+  return false;
+}
+
+// "<Pool>Edge": on the deck at the middle of the pool's north side, facing the water to
+// the south (the way the play's first view looks, so "forward" swims across).
+bool PoolEdge(const CityPlan& plan, std::string_view name, StartSpot& spot) {
+  constexpr std::string_view kSuffix = "Edge";
+  if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+  const std::string_view pool = name.substr(0, name.size() - kSuffix.size());
+  for (const auto& p : plan.pools) {
+    if (p.name != pool) continue;
+    spot.position = {p.rect.centre().x, plan.pavementY(), p.rect.z1 + 1.2f};
+    spot.yaw = 180;
+    return true;
+  }
   return false;
 }
 
@@ -42,10 +58,14 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
   if (content::ParkedCarHandle(plan, name, spot.position, spot.yaw)) return true;
   // So does the helicopter's name ("Helicopter", on the helipad) and a flying car's.
   if (content::AirVehicleHandle(plan, name, spot.position, spot.yaw)) return true;
+  // The pier by the boats, and each boat's handle point.
+  if (content::HarbourStart(plan, name, spot.position, spot.yaw)) return true;
+  if (PoolEdge(plan, name, spot)) return true;
   const PlacePoint* point = plan.FindPlace(name);
   if (!point) {
     error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) +
-            ", the parked cars ParkedCar0.., Helicopter, FlyingCar_1 and FlyingCar_2)";
+            ", the parked cars ParkedCar0.., Helicopter, FlyingCar_1, FlyingCar_2, Pier, the boats Boat0.. and each "
+            "pool's <Pool>Edge)";
     return false;
   }
   if (InsideSolidBuilding(plan, point->position))

@@ -12,8 +12,10 @@
 //            lift's acceleration now, m/s^2), engineForce (full lift, m/s^2), onGround,
 //            boostReserve (0..20), heading, position, hp, rotorAttached
 //   rings    the names of the challenge rings still to fly through
+//   boats, boat  the boats (app/state_boats.h)
 #include <nlohmann/json.hpp>
 
+#include "app/state_boats.h"
 #include "app/state_sections.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
@@ -105,6 +107,7 @@ void WriteVehiclesState(nlohmann::json& state, const StateSources& from) {
   for (const GameObject* ring : from.scene.FindGameObjectsWithTag("ring")) rings.push_back(ring->name());
   state["vehicles"] = {
       {"player", std::move(player)}, {"cars", std::move(cars)}, {"air", std::move(air)}, {"rings", std::move(rings)}};
+  WriteBoats(state["vehicles"], from.scene);
 }
 
 }  // namespace sky::app

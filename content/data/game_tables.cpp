@@ -24,4 +24,9 @@ game::AirTable LoadAirTable() {
                                          game::MinimalAirTable);
 }
 
+game::BoatTable LoadBoatTable() {
+  return data::LoadTable<game::BoatTable>("boats.json", BuiltInDataText("boats.json"), game::ReadBoatTable,
+                                          game::MinimalBoatTable);
+}
+
 }  // namespace sky::content

@@ -13,6 +13,7 @@
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
 #include "content/scenes/gameplay_dressing.h"
+#include "content/scenes/harbour_boats.h"
 #include "content/scenes/parked_cars.h"
 #include "content/scenes/traffic_cars.h"
 #include "content/scenes/player_placeholders.h"
@@ -143,6 +144,7 @@ void BuildGameplay(Scene& scene) {
   BuildCarSale(scene, BuildParkedCars(scene, city));
   BuildGarageShutters(scene);
   BuildAirVehicles(scene, city);
+  BuildHarbour(scene, city);
   SetUpTraffic(aiControl, aiManager);
 
   auto& controller = controllerObject.AddComponent<game::GameController>();

@@ -26,6 +26,8 @@
 #include "game/camera/player_camera.h"
 #include "game/core/arrow_manager.h"
 #include "game/player/fight_controller.h"
+#include "game/player/foot_step_controller.h"
+#include "game/player/swimming_controller.h"
 #include "game/player/camera_effects.h"
 #include "game/player/gun_handdle.h"
 #include "game/player/health_controller.h"
@@ -39,8 +41,10 @@ namespace sky::content {
 
 namespace {
 
-// The arrow floats above the character's head.
-constexpr Vec3 kArrowOffset{0, 2.3f, 0};
+// The arrow floats just over the character's head, small enough that the orbit camera,
+// which sits close behind and above the head, sees it whole and not as a wall of yellow.
+constexpr Vec3 kArrowOffset{0, 2.1f, 0};
+constexpr float kArrowScale = 0.5f;
 constexpr float kStrikeRadius = 0.12f;   // fist and foot volumes, metres
 // Hands sit at the end of the lower arm, feet at the toe end of the foot bone (bone space).
 constexpr Vec3 kHandOffset{0, -0.29f, 0.005f};
@@ -134,6 +138,29 @@ void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& contr
   }
 }
 
+// The feet's volume (shallow water turns the steps into splashes) and the steps' sounds.
+void AddFeet(Scene& scene, GameObject& root) {
+  GameObject& feet = Piece(scene, "Feet", root.transform(), {0, 0.15f, 0});
+  auto& volume = feet.AddComponent<SphereCollider>();
+  volume.setIsTrigger(true);
+  volume.setRadius(0.15f);
+  feet.AddComponent<game::FootStepController>();
+  auto& steps = feet.AddComponent<AudioSource>();
+  auto* motor = root.GetComponent<ThirdPersonCharacter>();
+  const SoundBank& sounds = GameSounds();
+  AudioClipPtr ground = sounds.Get("footstep_ground"), water = sounds.Get("footstep_water");
+  Ref<AudioSource> source = &steps;
+  motor->onFootstep = [source, ground, water](const Footstep&) {
+    AudioSource* s = source.get();
+    if (!s) return;
+    switch (game::FootStepController::ChooseStep()) {
+      case game::FootStepController::StepSound::None: break;
+      case game::FootStepController::StepSound::Water: s->PlayOneShot(water, 0.5f); break;
+      case game::FootStepController::StepSound::Normal: s->PlayOneShot(ground, 0.35f); break;
+    }
+  };
+}
+
 void SetLayerBelow(Transform& t, int layer) {
   t.gameObject().setLayer(layer);
   for (Transform* child : t.children()) SetLayerBelow(*child, layer);
@@ -169,6 +196,9 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
   root.AddComponent<game::GunHanddle>();
   auto& drive = root.AddComponent<game::DriveVehicle>();
   drive.characterComponents = {&body, &capsule, nullptr, root.GetComponent<ThirdPersonCharacter>(), &control};
+  // After the input and the motor: the swimmer's step runs once the motor's has.
+  root.AddComponent<game::SwimmingController>();
+  AddFeet(scene, root);
 
   using B = HumanBone;
   AddStrikeVolume(scene, "LeftFist", rig.bone(B::LeftLowerArm), kHandOffset);
@@ -179,6 +209,7 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
 
   GameObject& pivot = Piece(scene, "DirectionArrow", root.transform(), kArrowOffset);
   GameObject& arrow = scene.CreateObject("Arrow", &pivot.transform());
+  arrow.transform().setLocalScale({kArrowScale, kArrowScale, kArrowScale});
   arrow.SetActive(false);  // shown by the arrow when it starts
   Model arrowModel = GetModel("arrow");
   arrow.AddComponent<MeshRenderer>(arrowModel.mesh, arrowModel.material);

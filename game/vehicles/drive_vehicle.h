@@ -3,10 +3,11 @@
 // get-in machine every frame: walk to the handle point, open the door, climb in, close it,
 // sit and drive (the car takes the player's controls and the car camera takes over), and
 // back out onto the handle point. The states are paced by the character's animation
-// (layer 0's normalized time). The helicopter machine (drive_vehicle_heli.cpp) is the car
-// machine with the helicopter camera, the fly controls and the helicopter's weapon; it
-// also takes flying cars, which switch between it and the car machine with the fly
-// button. Bikes keep their flags and state fields here; their machine comes with them.
+// (layer 0's normalized time). A boat rides through the car machine too (its parts have no
+// door) and is left only at the pier. The helicopter machine (drive_vehicle_heli.cpp) is
+// the car machine with the helicopter camera, the fly controls and the helicopter's
+// weapon; it also takes flying cars, which switch between it and the car machine with the
+// fly button. Bikes keep their flags and state fields here; their machine comes with them.
 // Main thread only.
 #pragma once
 
@@ -100,6 +101,8 @@ class DriveVehicle : public Component {
  private:
   bool GetInRequest() const;
   bool GetOutRequest() const;
+  // Getting out is possible here: always from a car, from a boat only at the pier.
+  bool CanGetOutHere() const;
   float StateTime() const;
   void Restart();
   void SetCarStatus(float value);
