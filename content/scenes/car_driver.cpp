@@ -36,9 +36,12 @@ GameObject& SeatNpcDriver(Scene& scene, GameObject& car) {
   GameObject& driver = scene.CreateObject("NpcDriver", &car.transform());
   const Model model = DriverModel();
   if (model.mesh.valid()) driver.AddComponent<MeshRenderer>(model.mesh, model.material);
+  // Its body waits switched off while it sits (a body riding inside every traffic car
+  // would take part in each car's physics step); pulling it out switches it on.
   auto& body = driver.AddComponent<Rigidbody>();
   body.setMass(70);
   body.setIsKinematic(true);
+  body.setEnabled(false);
   auto& shape = driver.AddComponent<CapsuleCollider>();
   shape.setRadius(kDriverRadius);
   shape.setHeight(kDriverHeight);

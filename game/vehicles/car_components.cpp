@@ -130,7 +130,10 @@ void CarComponents::PullDriverOut() {
     npc.transform().SetPositionAndRotation(h.position() - Vec3{kDriverOffset, 0, 0}, h.rotation());
   }
   // The driver falls as a ragdoll.
-  for (Rigidbody* body : npc.GetComponentsInChildren<Rigidbody>(true)) body->setIsKinematic(false);
+  for (Rigidbody* body : npc.GetComponentsInChildren<Rigidbody>(true)) {
+    body->setEnabled(true);  // a body kept switched off while seated takes part now
+    body->setIsKinematic(false);
+  }
   for (Collider* shape : npc.GetComponentsInChildren<Collider>(true)) shape->setEnabled(true);
   if (!deathSoundClips.empty()) {
     if (auto* voice = npc.GetComponentInChildren<AudioSource>(true)) {
