@@ -11,6 +11,7 @@
 #include "app/platform.h"
 #include "app/start_place.h"
 #include "app/state_dump.h"
+#include "app/vehicle_trace.h"
 #include "content/city/city_builder.h"
 #include "content/city/viewpoints.h"
 #include "content/scenes/game_sounds.h"
@@ -171,6 +172,8 @@ int RunGame(const Options& o) {
   int exitCode = 0;
   double firstFrameSeconds = -1;
   KeyboardPause pause;
+  VehicleTrace trace;
+  if (!o.traceFile.empty() && !trace.Open(o.traceFile)) exitCode = 1;
   auto last = std::chrono::steady_clock::now();
   while (!RunLimitReached(o)) {
     const auto frameStart = std::chrono::steady_clock::now();
@@ -191,6 +194,7 @@ int RunGame(const Options& o) {
       break;
     }
     pause.AfterFrame();
+    trace.WriteFrame(scene);
     const bool lastFrame = RunLimitReached(o);
     if (!platform->EndFrame(lastFrame ? o.screenshotFile : std::string())) exitCode = 1;
     if (firstFrameSeconds < 0)
@@ -209,6 +213,7 @@ int RunGame(const Options& o) {
     stats.EndWallFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
   }
 
+  if (!trace.Close()) exitCode = 1;
   if (exitCode != 2 && !o.stateFile.empty() && !WriteState(o.stateFile, scene, stats)) exitCode = 1;
   if (o.stats) {
     std::fputs(stats.Report().c_str(), stdout);

@@ -28,7 +28,7 @@ const char* UsageText() {
          "               [--state FILE] [--screenshot FILE] [--data-dir DIR] [--controls keyboard|touch]\n"
          "               [--seed N] [--size WxH] [--fullscreen] [--quality auto|0|1|2] [--stats]\n"
          "               [--log-level debug|info|warning|error] [--view NAME]\n"
-         "               [--start-at PLACE]\n"
+         "               [--start-at PLACE] [--trace FILE]\n"
          "       skyline prefs list|get KEY|set KEY [TYPE] VALUE|delete KEY [--data-dir DIR]\n"
          "       skyline --help | --version\n"
          "\n"
@@ -39,14 +39,16 @@ const char* UsageText() {
          "  --input FILE      replay timed input: \"0.5 key down W\", \"1.0 button down Jump\",\n"
          "                    \"3.0 axis Horizontal 0.5\", \"4.0 mouse 10 -5\", \"5.0 click btnPlay\"\n"
          "  --state FILE      write the game state as JSON at exit\n"
+         "  --trace FILE      write every car's place and state, one JSON line a frame\n"
          "  --screenshot FILE write the last frame as PNG (needs a window)\n"
          "  --data-dir DIR    where saved progress lives (default $XDG_DATA_HOME/skyline)\n"
          "  --controls MODE   keyboard (default) or touch (on-screen controls, mouse works)\n"
          "  --seed N          seed of the game's random numbers (default 1)\n"
          "  --size WxH        window size (default 1280x720; at most 7680x4320 and the display)\n"
          "  --fullscreen      start full screen (F5 switches)\n"
-         "  --quality Q       0 low, 1 medium, 2 high (default), auto: high with the render\n"
-         "                    scale following the frame time\n"
+         "  --quality Q       0 low, 1 medium, 2 high, auto: high with the render scale\n"
+         "                    following the frame time (default: high, at a render scale\n"
+         "                    of 0.5 on up to 2 cores, 0.75 on up to 5)\n"
          "  --stats           print frame-time percentiles and draw calls at exit\n"
          "  --view NAME       put the camera at a viewpoint of the city: street, wheel, water,\n"
          "                    aerial, start (the layout file names them)\n"
@@ -116,6 +118,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         return std::nullopt;
       }
       o.seconds = s;
+    } else if (a == "--trace") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.traceFile = *v;
     } else if (a == "--input" || a == "--state" || a == "--screenshot" || a == "--data-dir") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -161,12 +167,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--quality") {
       auto v = value(a);
       if (!v) return std::nullopt;
+      int level = 0;
       if (*v == "auto") {
-        o.quality = -1;
-      } else if (!ParseInteger(*v, o.quality) || o.quality < 0 || o.quality > 2) {
+        level = -1;
+      } else if (!ParseInteger(*v, level) || level < 0 || level > 2) {
         error = "--quality is auto or 0, 1 or 2, not \"" + *v + "\"";
         return std::nullopt;
       }
+      o.quality = level;
     } else if (a == "--view") {
       auto v = value(a);
       if (!v) return std::nullopt;

@@ -18,13 +18,16 @@ struct Options {
   std::optional<double> seconds;
   std::string inputFile;
   std::string stateFile;
+  std::string traceFile;  // the vehicles' frame-by-frame trace (app/vehicle_trace.h)
   std::string screenshotFile;
   std::string dataDir;  // empty: the default data folder
   std::string controls = "keyboard";
   uint64_t seed = 1;
   int width = 1280, height = 720;
   bool fullscreen = false;
-  int quality = 2;
+  // 0..2, or -1 for auto; none given: the level suiting the machine's cores
+  // (QualityForCores).
+  std::optional<int> quality;
   bool stats = false;
   std::string logLevel = "info";
   std::string view;  // empty: the scene's own camera; else a named viewpoint of the city

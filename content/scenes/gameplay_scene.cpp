@@ -15,6 +15,7 @@
 #include "content/scenes/gameplay_dressing.h"
 #include "content/scenes/harbour_boats.h"
 #include "content/scenes/parked_cars.h"
+#include "content/scenes/route_cars.h"
 #include "content/scenes/traffic_cars.h"
 #include "content/scenes/player_placeholders.h"
 #include "content/scenes/sound_board.h"
@@ -144,6 +145,7 @@ void BuildGameplay(Scene& scene) {
   BuildCarSale(scene, BuildParkedCars(scene, city));
   BuildGarageShutters(scene);
   BuildAirVehicles(scene, city);
+  BuildRouteCars(scene, city);
   BuildHarbour(scene, city);
   SetUpTraffic(aiControl, aiManager);
 

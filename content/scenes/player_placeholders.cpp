@@ -24,6 +24,7 @@
 #include "engine/ui/widget_factory.h"
 #include "game/base/global_constant.h"
 #include "game/camera/player_camera.h"
+#include "game/core/game_controller.h"
 #include "game/core/arrow_manager.h"
 #include "game/player/fight_controller.h"
 #include "game/player/foot_step_controller.h"
@@ -111,7 +112,7 @@ void SetUpLauncher(game::WeaponLauncher& launcher, const game::GunSpec& gun, con
 void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& control, const game::GunTable& guns,
              const WeaponTemplates& fx) {
   if (!hand) return;
-  GameObject& grip = Piece(scene, "GunHolder", hand->transform(), kHandOffset);
+  GameObject& grip = Piece(scene, game::GameController::kGunHolderName, hand->transform(), kHandOffset);
   auto& weapons = grip.AddComponent<game::WeaponController>();
   weapons.isPlayer = true;
   weapons.ShowCrosshair = false;

@@ -9,6 +9,7 @@
 #include "game/vehicles/vehicle_control.h"
 #include "game/world/ai_vehicle.h"
 #include "game/world/create_ai.h"
+#include "game/world/traffic_engine_sounds.h"
 
 namespace sky::content {
 
@@ -43,7 +44,8 @@ void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
       ai->cruiseSpeed = kCruiseSpeed;
       ai->rayCastLentgh = kRayUnit;
       // Thirty engines and their wheels' skids would take every voice the mixer has:
-      // traffic runs quiet and lays no skid effects.
+      // only the nearest few engines sound (TrafficEngineSounds), and traffic lays no
+      // skid effects.
       if (auto* control = car.GetComponent<game::VehicleControl>()) {
         if (control->carSounds.IdleEngine) control->carSounds.IdleEngine->playOnAwake = false;
         control->carParticles.brakeParticleTemplate = nullptr;
@@ -52,6 +54,7 @@ void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
       return car;
     });
   }
+  holder.AddComponent<game::TrafficEngineSounds>();
   auto& spawner = holder.AddComponent<game::CreateAI>();
   spawner.nodeMask = city::kWaypointMask;
   spawner.InstantiateTime = kSpawnRound;

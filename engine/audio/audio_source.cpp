@@ -80,6 +80,13 @@ void AudioSource::Stop() {
   if (device_ && device_->exists(voice_)) device_->Stop(voice_);
 }
 
+void AudioSource::Release() {
+  if (device_ && device_->exists(voice_)) device_->DestroyVoice(voice_);
+  voice_ = {};
+}
+
+bool AudioSource::hasVoice() const { return device_ && device_->exists(voice_); }
+
 bool AudioSource::isPlaying() const { return device_ && device_->exists(voice_) && device_->isPlaying(voice_); }
 
 float AudioSource::time() const { return device_ && device_->exists(voice_) ? device_->time(voice_) : 0.0f; }

@@ -35,6 +35,11 @@ class AudioSource : public Component {
   void Play();
   void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
   void Stop();
+  // Stops and gives the voice back to the device (the mixer has few); the settings stay,
+  // and the next Play or PlayOneShot takes a voice again.
+  void Release();
+  // True while the source holds a voice of the device.
+  bool hasVoice() const;
   // True while the clip or a one-shot plays.
   bool isPlaying() const;
   // Seconds into the clip.

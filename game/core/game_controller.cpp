@@ -1,6 +1,7 @@
 #include "game/core/game_controller.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/math/quat.h"
@@ -29,6 +30,15 @@ size_t IndexOr(int index, size_t count, size_t fallback, const char* what) {
   log::Warning(std::string("GameController: ") + what + " " + std::to_string(index) + " is out of range, using " +
                std::to_string(fallback));
   return fallback;
+}
+
+// The first object named `name` at or below `t`, depth first, or null.
+GameObject* FindBelow(Transform& t, std::string_view name) {
+  if (t.gameObject().name() == name) return &t.gameObject();
+  for (Transform* child : t.children()) {
+    if (GameObject* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
 }
 
 // Past the last mission the play goes on from the last mission's start.
@@ -81,7 +91,11 @@ void GameController::SpawnPlayer(int characterIndex, int mission) {
 
   GameObject& player = scene().Spawn(*character, position, Quat::Euler(0, heading, 0));
   plyr = &player;
-  if (AIContoller::manager) AIContoller::manager->player = &player;
+  if (AIContoller* manager = AIContoller::manager) {
+    manager->player = &player;
+    // The gun holder in the character's hand, which the vehicles hide and show again.
+    manager->PlayerGuns = FindBelow(player.transform(), kGunHolderName);
+  }
 
   if (target.empty()) return;
   ArrowManager* arrow = player.GetComponentInChildren<ArrowManager>(true);

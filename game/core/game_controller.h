@@ -3,7 +3,8 @@
 // "mission"), points its direction arrow at that mission's first target, and shows the
 // HUD, the AI population, the first mission point and the gameplay camera.
 // Single instance, published in `Instance` on creation; other components find the
-// spawned player through `Instance->plyr`. Main thread only.
+// spawned player through `Instance->plyr`, the AI population manager gets the player and
+// its gun holder. Main thread only.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,8 @@ namespace sky::game {
 class GameController : public Component {
  public:
   static GameController* Instance;  // the instance, or null
+  // The name of the gun holder object in a player character's hand.
+  static constexpr const char* kGunHolderName = "GunHolder";
 
   std::vector<const Template*> Players;          // player character template per character index
   std::vector<Ref<GameObject>> PlayerSpawnPoints;  // spawn point per mission number

@@ -204,7 +204,7 @@ void VehicleControl::OnContactEnter(const Collision& contact) {
     crash->setVolume(Clamp(v / 10, 0.1f, 1.0f));
     crash->Play();
   }
-  if (!contact.transform) return;
+  if (!contact.transform || !contact.rigidbody) return;
   VehicleControl* other = contact.transform->root().gameObject().GetComponent<VehicleControl>();
   if (!other || other == this) return;
   other->slip2 = std::min(contact.relativeVelocity.magnitude(), 10.0f);
@@ -217,7 +217,9 @@ void VehicleControl::OnContactEnter(const Collision& contact) {
 }
 
 void VehicleControl::OnContactStay(const Collision& contact) {
-  if (!contact.transform) return;
+  // Only another car counts, and a car has a body: the road and the kerbs (every step,
+  // for every car) are passed over without a look at their components.
+  if (!contact.transform || !contact.rigidbody) return;
   VehicleControl* other = contact.transform->root().gameObject().GetComponent<VehicleControl>();
   if (other && other != this) other->slip2 = kCarContactSlip2;
 }

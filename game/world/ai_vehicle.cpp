@@ -15,6 +15,7 @@
 #include "engine/time/time.h"
 #include "game/base/global_constant.h"
 #include "game/core/game_controller.h"
+#include "game/vehicles/drive_vehicle.h"
 #include "game/world/ai_contoller.h"
 
 namespace sky::game {
@@ -87,6 +88,11 @@ void AIVehicle::Damage() {
   isExplosion = true;
   if (isKillCountCar) GlobalConstant::totalKill += 1;
   const Vec3 at = transform().position();
+  // Whoever sits in the car or is getting in is put out first: the player must outlive the
+  // car it rode in (the game-over panel and the people round it still look for the player).
+  const VehicleStatus driver = vehicleStatus;  // (ejecting the player switches it to EmptyOn)
+  DriveVehicle* seated = gameObject().GetComponentInChildren<DriveVehicle>(true);
+  EjectRiders();
   auto wreck = [&] {
     Show(carBody, false);
     if (explosion) scene().Spawn(*explosion, at, explosion->rotation);
@@ -95,13 +101,12 @@ void AIVehicle::Damage() {
       explosionCarObj->transform().SetParent(nullptr);
     }
   };
-  switch (vehicleStatus) {
+  switch (driver) {
     case VehicleStatus::Player:
       wreck();
-      if (GameController::Instance && GameController::Instance->plyr) {
-        playerFind = GameController::Instance->plyr;
-        playerFind->SetActive(false);
-      }
+      if (GameController::Instance && GameController::Instance->plyr) playerFind = GameController::Instance->plyr;
+      if (!playerFind && seated) playerFind = &seated->gameObject();
+      if (playerFind) playerFind->SetActive(false);
       GlobalConstant::isGameOver = true;
       break;
     case VehicleStatus::EmptyOn:
@@ -317,11 +322,37 @@ void AIVehicle::Drive(float dt) {
   AISteer = Lerp(AISteer, Clamp(wanted, -1.0f, 1.0f), Smooth01(steerSpeed / 3));
 }
 
+void AIVehicle::EjectRiders() {
+  for (DriveVehicle* rider : gameObject().GetComponentsInChildren<DriveVehicle>(true)) {
+    rider->EjectFromCar();
+    // A rider without a get-in under way (placed in the car by hand) is detached all the same.
+    if (rider->transform().IsChildOf(transform())) rider->transform().SetParent(nullptr);
+  }
+}
+
+bool AIVehicle::Knock(const Collision& contact) {
+  if (vehicleStatus != VehicleStatus::Player || !status || isExplosion || !contact.gameObject) return false;
+  const GameObject& root = contact.transform ? contact.transform->root().gameObject() : *contact.gameObject;
+  const bool solid = contact.gameObject->CompareTag("Building") || contact.gameObject->CompareTag("Vehicle") ||
+                     root.CompareTag("Vehicle");
+  if (!solid) return false;
+  // Only a knock counts: the speed into the surface, not along it, so a car scraping a
+  // front or rolling against a kerb loses nothing; and one crash whose contact breaks and
+  // forms again in the next steps is still one crash.
+  float into = 0;
+  for (const ContactPoint& c : contact.contacts) into = std::max(into, std::fabs(Dot(contact.relativeVelocity, c.normal)));
+  if (contact.contacts.empty()) into = contact.relativeVelocity.magnitude();
+  const double now = Time::time();
+  if (into < kKnockSpeed || now - lastKnockTime < kKnockInterval) return false;
+  lastKnockTime = now;
+  status->hp = std::max(0.0f, status->hp - kKnockDamage);
+  return true;
+}
+
 void AIVehicle::OnContactEnter(const Collision& contact) {
   if (!contact.gameObject) return;
-  // A street prop a car runs into goes 5 s later. (The player's car losing hit points on
-  // every knock against a building or a car waits for the car damage work: as it stands
-  // a scrape along a kerbside front would wreck a car in seconds.)
+  Knock(contact);
+  // A street prop a car runs into goes 5 s later.
   if (contact.gameObject->CompareTag("lightProps")) scene().Destroy(*contact.gameObject, 5.0f);
 }
 

@@ -67,6 +67,11 @@ class AIVehicle : public Component {
   // outside that where a car waits for the box to clear of crossing traffic.
   static constexpr float kJunctionRadius = 12.0f;
   static constexpr float kJunctionMouth = 6.0f;
+  // The player's car loses kKnockDamage hit points per knock against a building or a car:
+  // a contact met at kKnockSpeed m/s or more into the surface, at most one per kKnockInterval.
+  static constexpr float kKnockDamage = 10.0f;
+  static constexpr float kKnockSpeed = 2.5f;     // m/s
+  static constexpr float kKnockInterval = 0.5f;  // s
 
   VehicleStatus vehicleStatus = VehicleStatus::Player;  // who drives
 
@@ -135,6 +140,7 @@ class AIVehicle : public Component {
   bool isSmoke = false;      // smoke shown once
   bool fireScheduled = false;  // FireTimeOut is pending
   Ref<GameObject> playerFind;  // the player, hidden when the player's vehicle explodes
+  double lastKnockTime = -1e9;  // level time of the last knock that cost hit points
 
   // --- written by the drive controller ---
   float vehicleSpeed = 0;        // display speed (body m/s x 2.7)
@@ -162,6 +168,10 @@ class AIVehicle : public Component {
   void widthDistanceRefrash(Node* node);
   // Sets the hit points to 0 (the fire's end).
   void FireTimeOut();
+  // The player's car knocking into a building or a car: true when it cost hit points.
+  bool Knock(const Collision& contact);
+  // Puts everyone sitting in or getting into the vehicle back on foot, outside it.
+  void EjectRiders();
 
  private:
   void Damage();

@@ -33,8 +33,12 @@ bool AIVehicle::JunctionBusy() const {
     const GameObject* its = other->nextNode.get();
     if (its && its != other->currentNode.get() && Distance(its->transform().position(), centre) < 1.0f) {
       // Another car at a mouth: the one nearer the middle goes first, unless a light
-      // holds it.
-      if (other->trafficStop || od > other->JunctionMouth() || od <= kJunctionRadius * 0.5f) continue;
+      // holds it or it stands waiting itself (for a third car, a jam): a car that is not
+      // coming claims nothing, or a ring of cars each waiting for the next locks the
+      // junction for good.
+      if (other->trafficStop || other->vehicleSpeed < kStuckSpeed || od > other->JunctionMouth() ||
+          od <= kJunctionRadius * 0.5f)
+        continue;
       if (od < d || (od == d && std::less<const AIVehicle*>()(other, this))) return true;
       continue;
     }

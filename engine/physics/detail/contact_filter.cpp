@@ -9,7 +9,11 @@ namespace sky::physics_detail {
 bool ActorsMayInteract(const Actor& a, const Actor& b) {
   if (!a.hasShape || !b.hasShape) return false;
   if (a.body && a.body == b.body) return false;
-  if (a.trigger() || b.trigger()) return true;
+  // A volume and a solid shape that can neither of them move never enter or leave each
+  // other: the scenery inside the sea's or a shop's volume is no event, and thousands of
+  // such pairs would be delivered every step. (Volumes still meet volumes.)
+  if (a.trigger() && b.trigger()) return true;
+  if (a.trigger() || b.trigger()) return a.body || b.body || a.moving || b.moving;
   return a.dynamic || b.dynamic;
 }
 

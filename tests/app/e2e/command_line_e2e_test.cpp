@@ -172,6 +172,18 @@ TEST_F(WindowedCommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(r.err.find("screenshot '/dev/full' could not be written"), std::string::npos) << r.err;
 }
 
+TEST(CommandLine, ATraceThatCannotBeWrittenFailsTheRun) {
+  ExpectLog(LogLevel::Error, "could not be written");
+  TempDir dir;
+  const std::string missing = dir.File("no-such-folder/trace.jsonl");
+  for (const std::string& path : {std::string("/dev/full"), missing}) {
+    RunResult r = RunSkyline({"--headless", "--scene", "GamePlay", "--frames", "30", "--trace", path, "--data-dir",
+                              dir.path()});
+    EXPECT_EQ(r.exitCode, 1) << path << ": " << r.err;
+    EXPECT_NE(r.err.find("trace '" + path + "' could not be written"), std::string::npos) << r.err;
+  }
+}
+
 TEST(CommandLine, StatsArePrintedAndReported) {
   TempDir dir;
   RunResult r = RunSkyline({"--headless", "--frames", "30", "--stats", "--data-dir", dir.path(), "--state", dir.File("s.json")});

@@ -2,11 +2,15 @@
 // ParkedCar0), F gets in (the car takes the controls and its camera), six seconds of W
 // reach the speed the car's class promises with the gears going up, the hand brake stops
 // it, F gets the player out onto the pavement with the orbit camera back; the same script
-// twice gives the same report; and a minute of scripted driving with turns, braking and
-// kerbs keeps the car on its wheels, on the ground and out of the buildings.
+// twice gives the same report; and a minute of scripted driving round two corners of a block
+// keeps the car on its wheels, on the ground and out of the buildings in every frame
+// (the game's --trace).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/city/city_info.h"
 #include "content/city/city_plan.h"
@@ -27,27 +31,30 @@ constexpr const char* kFirstDrive =
     "11.0 key down Space\n17.0 key up Space\n"
     "17.5 key down F\n17.7 key up F\n";
 
-// North up the avenue, left at the next junction, west along the street, left again
-// (over the kerb), south on the pavement side and into the block's corner, then more
-// throttle, turns and braking against it.
+// Three sides of the block west of the avenue: north up the avenue, left at the junction
+// at speed, west along the street (waiting for the queue at its light to move off first),
+// braking and round the next corner into the street south, then the hand brake, a reverse
+// and the hand brake to the end.
 constexpr const char* kMinuteDrive =
-    "0.5 key down F\n0.7 key up F\n"
-    "5.0 key down W\n9.6 key up W\n10.2 key down W\n10.2 key down A\n11.7 key up A\n"
-    "14.0 key up W\n14.9 key down S\n15.3 key up S\n15.3 key down W\n16.6 key down A\n17.9 key up A\n"
-    "18.4 key down D\n18.5 key up D\n20.0 key up W\n20.5 key down S\n21.0 key up S\n21.0 key down W\n"
-    "23.0 key up W\n23.0 key down S\n23.6 key up S\n23.6 key down W\n24.2 key down A\n25.6 key up A\n"
-    "29.0 key up W\n29.0 key down S\n29.5 key up S\n29.5 key down W\n30.2 key down A\n31.6 key up A\n"
-    "36.0 key up W\n36.0 key down Space\n40.0 key up Space\n40.5 key down W\n41.0 key down D\n"
-    "41.8 key up D\n45.0 key up W\n45.0 key down S\n46.0 key up S\n46.5 key down W\n47.0 key down A\n"
-    "47.8 key up A\n52.0 key up W\n52.0 key down Space\n57.0 key up Space\n";
+    "0.5 key down F\n0.7 key up F\n5.0 key down W\n9.6 key up W\n10.2 key down W\n10.2 key down A\n"
+    "11.7 key up A\n12.3 key up W\n19.0 key down W\n23.0 key up W\n23.0 key down Space\n"
+    "23.6 key up Space\n24.3 key down W\n25.35 key down A\n26.45 key up A\n28.8 key up W\n"
+    "28.8 key down Space\n31.0 key up Space\n32.0 key down S\n33.0 key up S\n33.0 key down Space\n"
+    "59.0 key up Space\n";
 
 class DriveE2eTest : public ::testing::Test {
  protected:
-  nlohmann::json Run(const std::string& script, const std::string& seconds, const std::string& name = "s.json") {
+  nlohmann::json Run(const std::string& script, const std::string& seconds, const std::string& name = "s.json",
+                     const std::string& trace = "") {
     WriteFile(dir.File("drive.txt"), script);
-    const RunResult r = RunSkyline({"--headless", "--scene", "GamePlay", "--start-at", "ParkedCar0", "--seconds",
-                                    seconds, "--input", dir.File("drive.txt"), "--data-dir", dir.path(), "--state",
-                                    dir.File(name)});
+    std::vector<std::string> args{"--headless", "--scene",   "GamePlay",          "--start-at", "ParkedCar0",
+                                  "--seconds",  seconds,     "--input",           dir.File("drive.txt"),
+                                  "--data-dir", dir.path(),  "--state",           dir.File(name)};
+    if (!trace.empty()) {
+      args.push_back("--trace");
+      args.push_back(dir.File(trace));
+    }
+    const RunResult r = RunSkyline(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const nlohmann::json state = ReadJson(dir.File(name));
     EXPECT_EQ(state["log"]["warnings"], 0) << r.err;
@@ -115,20 +122,47 @@ TEST_F(DriveE2eTest, TheSameDriveTwiceWritesTheSameReportButForStats) {
   EXPECT_EQ(a, b);
 }
 
-TEST_F(DriveE2eTest, AMinuteOfDrivingStaysOnItsWheelsOnTheGroundAndOutOfBuildings) {
+TEST_F(DriveE2eTest, AMinuteOfDrivingStaysOnItsWheelsOnTheGroundAndOutOfBuildingsEveryFrame) {
   const auto plan = City();
   ASSERT_NE(plan, nullptr);
-  for (const char* seconds : {"30", "60"}) {
-    const nlohmann::json state = Run(kMinuteDrive, seconds);
-    const nlohmann::json& car = state["vehicles"]["player"];
-    ASSERT_TRUE(car.is_object()) << seconds;
-    const auto& p = car["position"];
-    const float x = p[0].get<float>(), y = p[1].get<float>(), z = p[2].get<float>();
-    EXPECT_GT(car["up"][1].get<double>(), 0.9) << seconds << " s: not flipped";
-    EXPECT_NEAR(y, plan->SurfaceHeightAt(x, z), 0.15f) << seconds << " s: on the ground " << p;
-    EXPECT_FALSE(plan->InsideBuilding(x, z)) << seconds << " s: " << p;
-    for (const auto& w : car["wheels"]) EXPECT_TRUE(w["grounded"].get<bool>()) << seconds;
+  const game::CarTable cars = content::LoadCarTable();
+  const game::CarSpec* small = game::FindCar(cars, "SmallCar");
+  ASSERT_NE(small, nullptr);
+  const nlohmann::json state = Run(kMinuteDrive, "60", "s.json", "trace.jsonl");
+  ASSERT_TRUE(state["vehicles"]["player"].is_object());
+  const std::vector<nlohmann::json> frames = ReadJsonLines(dir.File("trace.jsonl"));
+  ASSERT_GE(frames.size(), 3500u);
+  // Every frame the player drives: on its wheels, its body on the ground (not under it,
+  // not flying off a kerb) and none of its corners in a building.
+  int driven = 0;
+  float lowestUp = 1;
+  for (const nlohmann::json& frame : frames) {
+    for (const nlohmann::json& car : frame["cars"]) {
+      if (car["status"] != 3) continue;
+      ++driven;
+      const float x = car["pos"][0], y = car["pos"][1], z = car["pos"][2];
+      const float fx = car["fwd"][0], fz = car["fwd"][1];
+      const std::string at = "frame " + frame["frame"].dump() + " at " + car["pos"].dump();
+      lowestUp = std::min(lowestUp, car["up"].get<float>());
+      ASSERT_GT(car["up"].get<float>(), 0.9f) << at << ": not flipped";
+      ASSERT_NEAR(y, plan->SurfaceHeightAt(x, z), 0.3f) << at << ": on the ground";
+      const float halfLength = small->bodySize.z * 0.5f, halfWidth = small->bodySize.x * 0.5f;
+      for (float along : {-halfLength, halfLength}) {
+        for (float side : {-halfWidth, halfWidth}) {
+          const float cx = x + fx * along + fz * side, cz = z + fz * along - fx * side;
+          ASSERT_FALSE(plan->InsideBuilding(cx, cz)) << at << ": a corner in a building";
+        }
+      }
+    }
   }
+  EXPECT_GT(driven, 3000) << "the player drove for most of the minute";
+  // Round both corners: in the street down the block's west side, heading south.
+  const nlohmann::json& last = state["vehicles"]["player"];
+  EXPECT_NEAR(last["position"][0].get<float>(), -90.0f, 5.0f) << last["position"];
+  EXPECT_GT(last["position"][2].get<float>(), 10.0f);
+  EXPECT_LT(last["position"][2].get<float>(), 80.0f);
+  EXPECT_GT(lowestUp, 0.9f);
+  for (const auto& w : state["vehicles"]["player"]["wheels"]) EXPECT_TRUE(w["grounded"].get<bool>());
 }
 
 }  // namespace

@@ -110,4 +110,13 @@ nlohmann::json ReadJson(const std::string& path) {
   return nlohmann::json::parse(text, nullptr, false);
 }
 
+std::vector<nlohmann::json> ReadJsonLines(const std::string& path) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
+}
+
 }  // namespace sky::test

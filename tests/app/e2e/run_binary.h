@@ -32,5 +32,7 @@ class TempDir {
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);
 nlohmann::json ReadJson(const std::string& path);
+// The lines of a JSON-lines file (the game's --trace), each parsed.
+std::vector<nlohmann::json> ReadJsonLines(const std::string& path);
 
 }  // namespace sky::test

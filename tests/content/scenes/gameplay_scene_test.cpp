@@ -89,6 +89,14 @@ TEST_F(GameplaySceneTest, AFreshStoreSpawnsCharacterZeroAtMissionZerosPoint) {
   EXPECT_EQ(arrow->target.get(), c.target.at(0).get());
   EXPECT_TRUE(arrow->arrow->activeSelf());
 
+  // The traffic and the vehicles reach the player and its gun holder through the manager.
+  ASSERT_NE(game::AIContoller::manager, nullptr);
+  EXPECT_EQ(game::AIContoller::manager->player.get(), player);
+  GameObject* guns = game::AIContoller::manager->PlayerGuns.get();
+  ASSERT_NE(guns, nullptr);
+  EXPECT_EQ(guns->name(), GameController::kGunHolderName);
+  EXPECT_TRUE(guns->transform().IsChildOf(player->transform()));
+
   for (const Ref<GameObject>& shown : {c.Canvas, c.AIControl, c.firstPoint, c.camera})
     EXPECT_TRUE(shown->activeSelf()) << shown->name();
   EXPECT_FALSE(game::GlobalConstant::isguide);

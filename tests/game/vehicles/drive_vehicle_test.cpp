@@ -129,5 +129,29 @@ TEST_F(DriveVehicleTest, EjectedBeforeItsCarIsDestroyedThePlayerLivesOnFoot) {
   EXPECT_FALSE(player->GetComponent<Rigidbody>()->isKinematic());
 }
 
+TEST_F(DriveVehicleTest, ACarBlowingUpWithThePlayerSeatedPutsThePlayerOutBeforeTheGameOver) {
+  Road();
+  VehicleControl& car = Car("SmallCar", VehicleStatus::EmptyOff);
+  const Vec3 handle = car.gameObject().GetComponent<CarComponents>()->handleTrigger->transform().position();
+  DriveVehicle& drive = Player(handle + Vec3{-0.6f, 0, 0});
+  Step(10);
+  TapF();
+  RunUntil(drive, PlayerCarStatus::Sit, 10);
+  ASSERT_EQ(drive.playerCarStatus, PlayerCarStatus::Sit);
+  const Ref<GameObject> player = &drive.gameObject();
+  Step(5);
+  ASSERT_EQ(car.AIVScript->vehicleStatus, VehicleStatus::Player);
+  const Ref<GameObject> root = &car.gameObject();
+  car.AIVScript->status->hp = 0;
+  Step(3);
+  EXPECT_FALSE(root) << "the car is gone";
+  ASSERT_TRUE(player) << "the player was not destroyed with the car";
+  EXPECT_EQ(player->transform().parent(), nullptr);
+  EXPECT_FALSE(player->activeSelf()) << "hidden until the game-over panel";
+  EXPECT_FALSE(drive.gettingOnCar);
+  EXPECT_FALSE(GlobalConstant::isOnVehicle);
+  EXPECT_TRUE(GlobalConstant::isGameOver);
+}
+
 }  // namespace
 }  // namespace sky::game::test
