@@ -24,6 +24,11 @@ game::BikeTable LoadBikeTable() {
                                           game::MinimalBikeTable);
 }
 
+game::AirTable LoadAirTable() {
+  return data::LoadTable<game::AirTable>("helicopter.json", BuiltInDataText("helicopter.json"), game::ReadAirTable,
+                                         game::MinimalAirTable);
+}
+
 game::BoatTable LoadBoatTable() {
   return data::LoadTable<game::BoatTable>("boats.json", BuiltInDataText("boats.json"), game::ReadBoatTable,
                                           game::MinimalBoatTable);

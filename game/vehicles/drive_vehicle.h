@@ -4,9 +4,11 @@
 // sit and drive (the car takes the player's controls and the car camera takes over), and
 // back out onto the handle point. The states are paced by the character's animation
 // (layer 0's normalized time). A boat rides through the car machine too (its parts have no
-// door) and is left only at the pier. The bike's machine (drive_vehicle_bike.cpp) has no
-// door either: walk to the handle point, climb on, ride, climb off. The helicopter keeps
-// its flag here; its machine comes with it. Main thread only.
+// door) and is left only at the pier. The helicopter machine (drive_vehicle_heli.cpp) is
+// the car machine with the helicopter camera, the fly controls and the helicopter's
+// weapon; it also takes flying cars, which switch between it and the car machine with the
+// fly button. The bike's machine (drive_vehicle_bike.cpp) has no door: walk to the handle
+// point, climb on, ride, climb off. Main thread only.
 #pragma once
 
 #include "engine/anim/animator.h"
@@ -24,6 +26,8 @@ class AIVehicle;
 class BikeComponents;
 class BikeControl;
 class CarComponents;
+class FollowTargetCamera;
+class GameUI;
 class PlayerCamera;
 class SoundManger;
 class ThirdPersonUserControl;
@@ -64,7 +68,10 @@ class DriveVehicle : public Component {
   Ref<GameObject> sitPoint;
   Ref<SoundManger> soundMangaer;
   Ref<ThirdPersonUserControl> userControl;
-  bool gettingOnHeli = false;  // the helicopter machine runs (with the helicopter)
+  Ref<Rigidbody> heliRig;      // the helicopter's body, stored on approach
+  Ref<GameUI> gameUI;          // the HUD (fly control panel and slider)
+  float currentHight = 0;      // the fly slider's value when a flying car went back to the road
+  bool gettingOnHeli = false;  // the helicopter machine runs
 
   void Start() override;
   void Update() override;
@@ -75,6 +82,10 @@ class DriveVehicle : public Component {
   void GetinCar();
   // One frame of the bike machine (drive_vehicle_bike.cpp).
   void GetinBike();
+  // One frame of the helicopter machine.
+  void GetinHeli();
+  // True while the player sits at the wheel of a car that can fly.
+  bool InFlyingCar() const;
   // The player's own parts on (on foot) or off (riding).
   void ComponentsStatus(bool status);
   // The next in-car radio track, unless the play is over.
@@ -111,12 +122,22 @@ class DriveVehicle : public Component {
   void BikeCameraOn(bool on);
   // The bike machine's end: on foot where the player stands, the ride undone.
   void OffBike();
+  // A "HandleTriggerHeli" volume: the helicopter machine on a get-in request.
+  void HeliHandle(Collider& other);
+  void HeliCameraOn(bool on);
+  void ShowFlyControl(bool shown);
+  void GunHolder(bool shown);
+  void HeliWeapon(bool shown);
+  // The helicopter's own controller (not a flying car's) follows the pilot's seat.
+  void HelicopterEngine(bool on);
   // The car machine's end: on foot at `at`, everything of the ride undone.
   void BackOnFoot(const GameObject* at);
 
   Ref<PlayerCamera> playerCamera;    // the orbit camera, switched off while driving
   Ref<VehicleCamera> vehicleCamera;  // the car camera
+  Ref<FollowTargetCamera> heliCamera;  // the helicopter and flying cars' camera
   bool cameraPlaced = false;         // the car camera has been put behind this ride's car
+  bool heliCameraPlaced = false;     // the same for the helicopter camera
 };
 
 }  // namespace sky::game
