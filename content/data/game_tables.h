@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "game/base/bike_table.h"
+#include "game/base/air_table.h"
 #include "game/base/boat_table.h"
 #include "game/base/car_table.h"
 #include "game/base/character_table.h"
@@ -15,6 +17,8 @@ namespace sky::content {
 game::GunTable LoadGunTable();              // guns.json
 game::CharacterTable LoadCharacterTable();  // characters.json
 game::CarTable LoadCarTable();              // cars.json
+game::BikeTable LoadBikeTable();            // bikes.json
+game::AirTable LoadAirTable();              // helicopter.json
 game::BoatTable LoadBoatTable();            // boats.json
 
 // The text of a data file as built into the game ("guns.json"); empty for other names.

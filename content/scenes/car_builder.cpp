@@ -64,6 +64,16 @@ Ref<AudioSource> Sound(Scene& scene, Transform& car, const std::string& name, st
   return &source;
 }
 
+Ref<game::CarLamp> Lamp(Scene& scene, Transform& car, const std::string& name, Vec3 local, Colour glow) {
+  GameObject& lamp = Part(scene, name, car, local);
+  GameObject& glass = Part(scene, "Glass", lamp.transform(), {});
+  Draw(glass, GetCarModel(glow.g > 0.5f ? "car_lamp_reverse" : "car_lamp_brake", [glow] { return MakeCarLampMesh(glow); }));
+  glass.SetActive(false);
+  return &lamp.AddComponent<game::CarLamp>();
+}
+
+}  // namespace
+
 // The skid effect each wheel makes on first ground contact (and the drift smoke): grey
 // puffs with their own tyre sound.
 const Template* SkidTemplate() {
@@ -93,16 +103,6 @@ const Template* SkidTemplate() {
   });
   return skid;
 }
-
-Ref<game::CarLamp> Lamp(Scene& scene, Transform& car, const std::string& name, Vec3 local, Colour glow) {
-  GameObject& lamp = Part(scene, name, car, local);
-  GameObject& glass = Part(scene, "Glass", lamp.transform(), {});
-  Draw(glass, GetCarModel(glow.g > 0.5f ? "car_lamp_reverse" : "car_lamp_brake", [glow] { return MakeCarLampMesh(glow); }));
-  glass.SetActive(false);
-  return &lamp.AddComponent<game::CarLamp>();
-}
-
-}  // namespace
 
 Vec3 CarHandlePoint(const game::CarSpec& spec) {
   const CarShape shape = ShapeOf(spec);
@@ -156,8 +156,7 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
 
   // Wheels: each model's rest point is its raycast wheel's mount, so the model hangs below it.
   const float mountY = spec.wheelRadius + spec.suspensionDistance * (1 - kRestShare);
-  const Model wheelModel =
-      GetCarModel("car_wheel_" + spec.name, [r = spec.wheelRadius] { return MakeCarWheelMesh(r, kWheelWidth); });
+  const Model wheelModel = GetCarWheelModel(spec.name, spec.wheelRadius, kWheelWidth);
   auto wheel = [&](const char* wheelName, float side, float end) -> Ref<GameObject> {
     GameObject& o = Part(scene, wheelName, car, {side * (spec.track * 0.5f), mountY, end * spec.wheelBase * 0.5f});
     Draw(o, wheelModel);
