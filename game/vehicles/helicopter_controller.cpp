@@ -130,7 +130,7 @@ void HelicopterController::Tilt(float dt) {
   hTilt.x = Lerp(hTilt.x, hMove.x * TurnTiltForce, dt);
   hTilt.y = Lerp(hTilt.y, hMove.y * ForwardTiltForce, dt);
   Transform& t = transform();
-  t.setLocalEulerAngles({hTilt.y, t.localEulerAngles().y, -hTilt.x});
+  t.setLocalEulerAngles({hTilt.y, t.localRotation().eulerYaw(), -hTilt.x});
 }
 
 void HelicopterController::Steer(float dt) {
