@@ -80,7 +80,7 @@ nlohmann::json Flyer(const game::HelicopterController& heli) {
           {"piloted", heli.enabled() && heli.Piloted()},
           {"vehicleStatus", record ? static_cast<int>(record->vehicleStatus) : -1},
           {"height", t.position().y},
-          {"lift", heli.EngineForce() * heli.LiftShare(t.position().y)},
+          {"lift", heli.LiftAt(t.position().y)},
           {"engineForce", heli.EngineForce()},
           {"onGround", heli.grounded()},
           {"boostReserve", heli.heliPowerShifting},

@@ -220,7 +220,7 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
 }
 
 GameObject& BuildFlyingCar(Scene& scene, const game::CarSpec& car, const game::FlyingCarSpec& flying,
-                           const std::string& name, Vec3 ground, float yaw) {
+                           float landingSlider, const std::string& name, Vec3 ground, float yaw) {
   scene.BeginBatch();
   GameObject& root = BuildCar(scene, car, name, ground, yaw, game::VehicleStatus::EmptyOff);
   Transform& t = root.transform();
@@ -247,6 +247,7 @@ GameObject& BuildFlyingCar(Scene& scene, const game::CarSpec& car, const game::F
   heli.isCarFlying = true;
   heli.flayingCarShape = &span;
   heli.speedToMove = flying.speedToMove;
+  heli.landingSliderValue = landingSlider;
   heli.setEnabled(false);
   auto& crash = root.AddComponent<game::ExplosionOnFlyCollision>();
   crash.setEnabled(false);
@@ -292,7 +293,7 @@ void BuildAirVehicles(Scene& scene, const city::CityPlan& plan) {
     log::Warning("flying cars: no car class \"" + air.flyingCar.carClass + "\" in cars.json; they take the first class");
     spec = &cars.front();
   }
-  for (const AirSpot& car : spots.flyingCars) BuildFlyingCar(scene, *spec, air.flyingCar, car.name, car.ground, car.yaw);
+  for (const AirSpot& car : spots.flyingCars) BuildFlyingCar(scene, *spec, air.flyingCar, air.sliderMin, car.name, car.ground, car.yaw);
   for (const AirSpot& ring : spots.rings) BuildRing(scene, ring.name, ring.ground, ring.yaw);
 }
 
