@@ -5,6 +5,7 @@
 #include "content/models/air_models.h"
 #include "content/scenes/car_builder.h"
 #include "content/scenes/game_sounds.h"
+#include "content/scenes/helicopter_guns.h"
 #include "content/sounds/sound_bank.h"
 #include "content/scenes/vehicle_parts.h"
 #include "engine/audio/audio_source.h"
@@ -191,6 +192,7 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
   parts.sitPoint = &VehiclePart(scene, "SitPoint", heli, {-w * 0.22f, floor + 0.1f, l * 0.15f});
   GameObject& weapon = VehiclePart(scene, "HeliWeapon", heli, {0, floor + 0.2f, l * 0.35f});
   DrawModel(weapon, GetAirModel("helicopter_guns", [w] { return MakeFlyingCarGunsMesh(w * 0.8f); }));
+  AddHelicopterGuns(weapon, spec, w * 0.7f);
   weapon.SetActive(false);
   parts.HeliWeapon = &weapon;
   parts.cameraViewSetting.distance = 16;
