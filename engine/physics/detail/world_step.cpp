@@ -254,16 +254,17 @@ void World::WritePose(Rigidbody& b, const Pose& pose) {
 
 void World::PullBodies(bool lastStepOfFrame) {
   nestedBodies_.clear();
-  stepSweep_ = 0;
+  // The farthest any point of a body's shapes went: at most the largest shift plus the
+  // largest chord of a turn (squares kept, one root each at the end).
+  float shift2 = 0, chord2 = 0;
   auto pull = [&](Rigidbody& b) {
     BodyState& s = b.state();
     const Pose pose = Offset(PoseFromBt(s.object->getWorldTransform()), -s.com);
     s.previousStep = s.currentStep;
     s.currentStep = pose;
-    // The farthest any point of its shapes went: the shift plus the chord of the turn.
-    const float turn = std::fabs(Dot(s.previousStep.rotation, pose.rotation));
-    const float chord = 2 * s.reach * std::sqrt(std::max(0.0f, 1 - turn * turn));
-    stepSweep_ = std::max(stepSweep_, (pose.position - s.previousStep.position).magnitude() + chord);
+    const float turn = Dot(s.previousStep.rotation, pose.rotation);
+    shift2 = std::max(shift2, (pose.position - s.previousStep.position).sqrMagnitude());
+    chord2 = std::max(chord2, s.reach * s.reach * (1 - turn * turn));
     if (b.interpolate() && lastStepOfFrame) {
       WritePose(b, {Lerp(s.previousStep.position, pose.position, interpolationAlpha_),
                     Slerp(s.previousStep.rotation, pose.rotation, interpolationAlpha_)});
@@ -297,6 +298,7 @@ void World::PullBodies(bool lastStepOfFrame) {
       TakeSnapshot(b->state().snapshot, b->transform());
     }
   }
+  stepSweep_ = std::sqrt(shift2) + 2 * std::sqrt(std::max(0.0f, chord2));
 }
 
 void World::WriteInterpolated(float alpha) {
