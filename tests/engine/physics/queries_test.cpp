@@ -1,4 +1,6 @@
 // Ray casts, sphere overlaps and the 2-D point test: masks, trigger volumes, ordering.
+#include <functional>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace sky::test {
@@ -201,64 +203,51 @@ TEST_F(QueriesTest, QueriesSeeBodiesWhereTheLastStepLeftThem) {
   EXPECT_NEAR(Physics::Raycast({0, 20, 0}, {0, -1, 0})->distance, 1.9f, 1e-4f);
 }
 
-// Rays right after a step meet bodies where the step left them, not where they were:
-// bodies that a force pushed a little or far in that one step, or swung a long plank round
-// (Bullet's own bounds foresee only the motion the bodies had before the step).
-TEST_F(QueriesTest, RaysAfterAStepMeetPushedBodiesWhereTheyAreNow) {
-  struct Case {
-    const char* what;
-    Vec3 size, force, torque;  // for one step, on 1 kg
-    Vec3 inside;   // a point of the body, in its own frame: a ray down onto it hits
-    Vec3 vacated;  // a point it covered before the step and no longer does, from its start
+TEST_F(QueriesTest, RestingSceneryThatMovesIsFoundAtTheNextStep) {
+  // A body-less wall still for a second rests; whatever moves it, even from above, or
+  // changes its layer, reaches the world at the next step.
+  GameObject& block = Make("block");
+  GameObject& wall = Make("wall", {0, 0, 5}, &block.transform());
+  AddBox(wall, {4, 4, 0.2f});
+  GameObject& other = Make("other");
+  auto distance = [] {
+    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    return hit ? hit->distance : -1.0f;
   };
-  const Case cases[] = {
-      {"pushed", {1, 1, 1}, {1500, 0, 0}, {}, {0.45f, 0, 0}, {-0.45f, 0, 0}},
-      {"far", {1, 1, 1}, {7500, 0, 0}, {}, {0.45f, 0, 0}, {0, 0, 0}},
-      {"plank", {6, 0.2f, 0.4f}, {}, {0, 1800, 0}, {2.8f, 0, 0}, {2.9f, 0, 0}},
+  const struct {
+    const char* how;
+    std::function<void()> move;
+    float distance;
+  } moves[] = {
+      {"its own transform", [&] { wall.transform().setLocalPosition({0, 0, 3}); }, 2.9f},
+      {"its parent", [&] { block.transform().setPosition({0, 0, -1}); }, 1.9f},
+      {"a new parent", [&] { wall.transform().SetParent(&other.transform(), false); }, 2.9f},
+      {"the layer", [&] { wall.setLayer(layers::kIgnoreRaycast); }, -1.0f},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    GameObject& o = Make(c.what);
-    AddBox(o, c.size);
-    auto& body = o.AddComponent<Rigidbody>();
-    body.setUseGravity(false);
+  for (const auto& m : moves) {
+    Step(60);
+    m.move();
     Step();
-    body.AddForce(c.force);
-    body.AddTorque(c.torque);
-    Step();
-    const Vec3 inside = body.position() + body.rotation() * c.inside;
-    EXPECT_GT(Distance(inside, c.inside), 0.5f) << "it moved";
-    const Vec3 up{0, 5, 0};
-    auto now = Physics::Raycast(inside + up, {0, -1, 0}, 10);
-    ASSERT_TRUE(now);
-    EXPECT_EQ(now->rigidbody, &body);
-    EXPECT_FALSE(Physics::Raycast(c.vacated + up, {0, -1, 0}, 10));
-    o.SetActive(false);
+    EXPECT_NEAR(distance(), m.distance, 1e-4f) << m.how;
   }
+  // SyncTransforms sees a move at once.
+  wall.setLayer(layers::kDefault);
+  Step(60);
+  other.transform().setPosition({0, 0, 3});
+  Physics::SyncTransforms();
+  EXPECT_NEAR(distance(), 5.9f, 1e-4f);
 }
 
-TEST_F(QueriesTest, RestingSceneryThatMovesIsFoundWithinASweep) {
-  // A body-less wall still for a second is checked on one step in eight from then on.
+TEST_F(QueriesTest, AMoveIsNotLostWhenSomeoneElseClearsTheChangeJournal) {
+  // Another reader (another world's step) clearing the journal between two steps: the next
+  // step reads every shape, the resting ones too.
   GameObject& wall = Make("wall", {0, 0, 5});
   AddBox(wall, {4, 4, 0.2f});
   Step(60);
   wall.transform().setPosition({0, 0, 3});
-  int seenAfter = -1;
-  for (int step = 1; step <= 10 && seenAfter < 0; ++step) {
-    Step();
-    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
-    if (hit && hit->distance < 3) seenAfter = step;
-  }
-  EXPECT_GE(seenAfter, 1);
-  EXPECT_LE(seenAfter, 8);
-  // Moving now, it is followed every step; SyncTransforms sees everything at once.
-  wall.transform().setPosition({0, 0, 2});
+  Transform::ClearChanged();
   Step();
-  EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 1.9f, 1e-4f);
-  Step(60);
-  wall.transform().setPosition({0, 0, 6});
-  Physics::SyncTransforms();
-  EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 5.9f, 1e-4f);
+  EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.9f, 1e-4f);
 }
 
 TEST_F(QueriesTest, OverlapPoint2DTestsShapesSeenAlongZ) {
@@ -346,6 +335,42 @@ TEST_F(QueriesTest, BadRaysHitNothing) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, std::nanf("")));
   EXPECT_FALSE(Physics::Raycast({std::nanf(""), 0, 0}, {1, 0, 0}));
   EXPECT_TRUE(Physics::OverlapSphere({2, 0, 0}, -1).empty());
+}
+
+// Rays right after a step meet bodies where the step left them, not where they were:
+// bodies that a force pushed a little or far in that one step, or swung a long plank round
+// (Bullet's own bounds foresee only the motion the bodies had before the step).
+TEST_F(QueriesTest, RaysAfterAStepMeetPushedBodiesWhereTheyAreNow) {
+  struct Case {
+    const char* what;
+    Vec3 size, force, torque;  // for one step, on 1 kg
+    Vec3 inside;   // a point of the body, in its own frame: a ray down onto it hits
+    Vec3 vacated;  // a point it covered before the step and no longer does, from its start
+  };
+  const Case cases[] = {
+      {"pushed", {1, 1, 1}, {1500, 0, 0}, {}, {0.45f, 0, 0}, {-0.45f, 0, 0}},
+      {"far", {1, 1, 1}, {7500, 0, 0}, {}, {0.45f, 0, 0}, {0, 0, 0}},
+      {"plank", {6, 0.2f, 0.4f}, {}, {0, 1800, 0}, {2.8f, 0, 0}, {2.9f, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& o = Make(c.what);
+    AddBox(o, c.size);
+    auto& body = o.AddComponent<Rigidbody>();
+    body.setUseGravity(false);
+    Step();
+    body.AddForce(c.force);
+    body.AddTorque(c.torque);
+    Step();
+    const Vec3 inside = body.position() + body.rotation() * c.inside;
+    EXPECT_GT(Distance(inside, c.inside), 0.5f) << "it moved";
+    const Vec3 up{0, 5, 0};
+    auto now = Physics::Raycast(inside + up, {0, -1, 0}, 10);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->rigidbody, &body);
+    EXPECT_FALSE(Physics::Raycast(c.vacated + up, {0, -1, 0}, 10));
+    o.SetActive(false);
+  }
 }
 
 }  // namespace
