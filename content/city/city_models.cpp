@@ -443,7 +443,9 @@ constexpr LodChain kLodChains[] = {
 };
 
 // A building of this bounding radius (metres) swaps to its far model at kBuildingFarAt;
-// bigger ones keep their facade further, smaller ones lose it sooner.
+// bigger ones keep their facade further, smaller ones lose it sooner. The windows' depth
+// the far model drops is about a pixel there on a 720-line picture, so the step follows
+// the picture's height (sooner in a reduced one), as do the wheel's, set by pixels too.
 constexpr float kBuildingFarAt = 150.0f;
 constexpr float kCabinFarAt = 120.0f;  // metres: past this a wheel cabin's curve needs fewer facets
 constexpr float kTypicalBuildingRadius = 20.0f;
@@ -504,7 +506,7 @@ Model GetBuildingModel(BuildingStyle style, int floors) {
     const MeshHandle far = FindOrAdd(meshes, key + ":far", MakeBuilding, &farKey);
     const MeshLibrary::Entry* entry = meshes.Get(m.mesh);
     const float modelRadius = entry ? entry->bounds.size().magnitude() * 0.5f : 1.0f;
-    meshes.SetLod(m.mesh, far, kBuildingFarAt * modelRadius / kTypicalBuildingRadius);
+    meshes.SetLod(m.mesh, far, kBuildingFarAt * modelRadius / kTypicalBuildingRadius, true);
     // The storeys' size does not grow with the block: the step is in metres for a block of
     // the usual footprint and this height (the planner measures against the model's size).
     const BuildingKey distantKey{style, storeys, true, true};
@@ -551,7 +553,7 @@ Model GetWheelRimModel(float radius) {
   MeshHandle near = m.mesh;
   for (size_t l = 1; l < std::size(levels); ++l) {
     const MeshHandle far = FindOrAdd(meshes, key + ":far" + std::to_string(l), MakeRim, &levels[l]);
-    if (!(meshes.Get(near) && meshes.Get(near)->lodDistance > 0)) meshes.SetLod(near, far, startsAt[l]);
+    if (!(meshes.Get(near) && meshes.Get(near)->lodDistance > 0)) meshes.SetLod(near, far, startsAt[l], true);
     near = far;
   }
   return m;
@@ -563,7 +565,7 @@ Model GetWheelCabinModel() {
   if (renderer && !(renderer->meshes().Get(m.mesh) && renderer->meshes().Get(m.mesh)->lodDistance > 0)) {
     const bool far = true;
     renderer->meshes().SetLod(m.mesh, FindOrAdd(renderer->meshes(), "city:wheel_cabin:far", MakeCabin, &far),
-                              kCabinFarAt);
+                              kCabinFarAt, true);
   }
   return m;
 }

@@ -94,7 +94,7 @@ TEST_F(CityModels, DistantBuildingsKeepTheirOutlineInFewerTriangles) {
   // Further still, where its storeys are under two pixels, a plain block of the same
   // outline, nearer in a smaller picture, that stays drawn.
   ASSERT_TRUE(far.lodMesh.valid()) << "a far building stays drawn";
-  EXPECT_TRUE(far.lodFollowsPicture);
+  EXPECT_TRUE(low.lodFollowsPicture && far.lodFollowsPicture);
   EXPECT_GT(far.lodDistance, low.lodDistance);
   const MeshLibrary::Entry& distant = Entry(far.lodMesh);
   EXPECT_LE(distant.data.triangleCount(), 10u);

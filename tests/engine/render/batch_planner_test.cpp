@@ -307,7 +307,9 @@ TEST_F(BatchPlannerTest, StepsThatFollowThePictureComeNearerInASmallerOne) {
     PlanCamera(frame, camera, c.height * 16 / 9, c.height, meshes, materials, {}, plan);
     SCOPED_TRACE(testing::Message() << "height " << c.height << " z " << c.z);
     ASSERT_EQ(plan.batches.size(), c.drawn ? 1u : 0u);
-    if (c.drawn) EXPECT_EQ(plan.batches[0].mesh, c.expected);
+    if (c.drawn) {
+      EXPECT_EQ(plan.batches[0].mesh, c.expected);
+    }
   }
   // Setting the step again without the flag makes it fixed.
   ASSERT_TRUE(meshes.SetLod(box, {}, 200));
