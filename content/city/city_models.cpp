@@ -92,12 +92,13 @@ MeshData FacadeQuad(float width, float height) {
   return quad;
 }
 
-// A band of facade round all four sides of the unit footprint, from y0 to y1.
-void AddBand(ModelBuilder& b, float y0, float y1, Colour colour) {
-  const MeshData quad = FacadeQuad(1.0f, y1 - y0);
+// A band of facade round all four sides of a square footprint `width` across (the unit
+// one unless said), from y0 to y1.
+void AddBand(ModelBuilder& b, float y0, float y1, Colour colour, float width = 1.0f) {
+  const MeshData quad = FacadeQuad(width, y1 - y0);
   for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
     const Quat turn = Quat::Euler(0, yaw, 0);
-    Put(b, quad, turn * Vec3{0, 0, 0.5f} + Vec3{0, (y0 + y1) * 0.5f, 0}, colour, turn);
+    Put(b, quad, turn * Vec3{0, 0, width * 0.5f} + Vec3{0, (y0 + y1) * 0.5f, 0}, colour, turn);
   }
 }
 
@@ -155,7 +156,9 @@ MeshData MakeFarBuilding(const BuildingKey& k) {
   const float inset = 0.012f;
   const Colour wall = Colour::white();
   ModelBuilder b;
-  b.AddBox({1 - 2 * inset, 1, 1 - 2 * inset}, {0, 0.5f, 0}, s.glassColour);
+  // The glass core's sides only: the parapet's block covers its top, the ground its base,
+  // and from above a roof drawn twice is a roof's worth of pixels for nothing.
+  AddBand(b, 0, 1, s.glassColour, 1 - 2 * inset);
   const float lobby = (kFloor + kLobbyExtra) * unit;
   AddBand(b, 0, lobby * 0.78f, {0.30f, 0.33f, 0.36f});
   AddBand(b, lobby * 0.78f, lobby, wall);
