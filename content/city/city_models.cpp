@@ -455,7 +455,7 @@ constexpr float kTypicalBuildingRadius = 20.0f;
 // Where a storey (3.3 m) spans two lines of a 720-line picture seen through a 60 degree
 // lens (it scales with the picture drawn): beyond it the facade takes its plain block.
 constexpr float kBuildingDistantAt = kFloor * 360.0f / 0.57735f / 2.0f;
-constexpr float kTypicalFootprint = 20.0f;  // metres across, for the distant step's size
+constexpr float kTypicalFootprint = 26.0f;  // metres across: the city's median block, for the distant step
 
 // Registers the far models of `name` (mesh `near`) and links them into its chain.
 void LinkLodChain(MeshLibrary& meshes, std::string_view name, MeshHandle near) {
