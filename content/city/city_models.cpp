@@ -448,7 +448,8 @@ constexpr LodChain kLodChains[] = {
 // A building of this bounding radius (metres) swaps to its far model at kBuildingFarAt;
 // bigger ones keep their facade further, smaller ones lose it sooner. The windows' depth
 // the far model drops is about a pixel there on a 720-line picture, so the step follows
-// the picture's height (sooner in a reduced one), as do the wheel's, set by pixels too.
+// the picture's height (sooner in a reduced one). The wheel keeps its steps where they
+// are: its coarser rims have fewer, thicker spokes, a different wheel to the eye.
 constexpr float kBuildingFarAt = 150.0f;
 constexpr float kCabinFarAt = 120.0f;  // metres: past this a wheel cabin's curve needs fewer facets
 constexpr float kTypicalBuildingRadius = 20.0f;
@@ -556,7 +557,7 @@ Model GetWheelRimModel(float radius) {
   MeshHandle near = m.mesh;
   for (size_t l = 1; l < std::size(levels); ++l) {
     const MeshHandle far = FindOrAdd(meshes, key + ":far" + std::to_string(l), MakeRim, &levels[l]);
-    if (!(meshes.Get(near) && meshes.Get(near)->lodDistance > 0)) meshes.SetLod(near, far, startsAt[l], true);
+    if (!(meshes.Get(near) && meshes.Get(near)->lodDistance > 0)) meshes.SetLod(near, far, startsAt[l]);
     near = far;
   }
   return m;
@@ -568,7 +569,7 @@ Model GetWheelCabinModel() {
   if (renderer && !(renderer->meshes().Get(m.mesh) && renderer->meshes().Get(m.mesh)->lodDistance > 0)) {
     const bool far = true;
     renderer->meshes().SetLod(m.mesh, FindOrAdd(renderer->meshes(), "city:wheel_cabin:far", MakeCabin, &far),
-                              kCabinFarAt, true);
+                              kCabinFarAt);
   }
   return m;
 }

@@ -31,7 +31,7 @@ QualitySettings QualityForLevel(int level);
 // 0.75 on three to five, the whole window on six or more. The far models change where
 // they do at level 2: taking them sooner would drop small props (benches) still plain to
 // see; only the steps set by pixels (MeshLibrary::SetLod's followsPicture: a facade's
-// storeys, the wheel's beams) come sooner, with the smaller picture. Fixed per machine,
+// storeys and window depth) come sooner, with the smaller picture. Fixed per machine,
 // so the same machine draws the same picture every run.
 QualitySettings QualityForCores(int cores);
 
