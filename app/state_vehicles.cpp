@@ -6,12 +6,13 @@
 //            hp, position [x, y, z] (world metres), heading (degrees about the vertical),
 //            up (the car's up axis; y near 1 means on its wheels) and wheels (front right,
 //            front left, back right, back left: steer and spin in degrees, grounded)
-//   cars     every car: name, class, vehicleStatus, position
+//   cars     every car: name, class, vehicleStatus, hp, position
 //   air      every helicopter and flying car: name, class, flyingCar (a car that can fly),
 //            flyingMode (a flying car in flying mode), controller (its helicopter
 //            controller is on), piloted, vehicleStatus, height (world y, m), lift (the
 //            lift's acceleration now, m/s^2), engineForce (full lift, m/s^2), onGround,
-//            boostReserve (0..20), heading, position, hp, rotorAttached
+//            boostReserve (0..20), heading, position, hp, rotorAttached, gunShots (shots
+//            its guns fired), gunTarget (the vehicle its guns aim at, or null)
 //   rings    the names of the challenge rings still to fly through
 //   boats, boat  the boats (app/state_boats.h)
 #include <nlohmann/json.hpp>
@@ -22,6 +23,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "game/base/status_in_game.h"
+#include "game/player/enemy_finder.h"
+#include "game/player/weapon_launcher.h"
 #include "game/vehicles/car_components.h"
 #include "game/vehicles/heli_rotor.h"
 #include "game/vehicles/helicopter_controller.h"
@@ -72,6 +75,11 @@ nlohmann::json Flyer(const game::HelicopterController& heli) {
   const auto* health = o.GetComponent<game::StatusInGame>();
   bool rotorAttached = false;
   for (const auto* rotor : o.GetComponentsInChildren<game::HeliRotarTrigger>(true)) rotorAttached |= !rotor->brokenOff;
+  int gunShots = 0;
+  for (const auto* gun : o.GetComponentsInChildren<game::WeaponLauncher>(true)) gunShots += gun->shotsFired();
+  nlohmann::json gunTarget = nullptr;
+  for (const auto* finder : o.GetComponentsInChildren<game::EnemyFinder>(true))
+    if (const GameObject* picked = finder->SelectedTarget.get()) gunTarget = picked->name();
   return {{"name", o.name()},
           {"class", parts ? parts->className : std::string()},
           {"flyingCar", heli.isCarFlying},
@@ -80,14 +88,16 @@ nlohmann::json Flyer(const game::HelicopterController& heli) {
           {"piloted", heli.enabled() && heli.Piloted()},
           {"vehicleStatus", record ? static_cast<int>(record->vehicleStatus) : -1},
           {"height", t.position().y},
-          {"lift", heli.EngineForce() * heli.LiftShare(t.position().y)},
+          {"lift", heli.LiftAt(t.position().y)},
           {"engineForce", heli.EngineForce()},
           {"onGround", heli.grounded()},
           {"boostReserve", heli.heliPowerShifting},
           {"heading", t.eulerAngles().y},
           {"position", Triple(t.position())},
           {"hp", health ? health->hp : 0.0f},
-          {"rotorAttached", rotorAttached}};
+          {"rotorAttached", rotorAttached},
+          {"gunShots", gunShots},
+          {"gunTarget", std::move(gunTarget)}};
 }
 
 }  // namespace
@@ -100,6 +110,7 @@ void WriteVehiclesState(nlohmann::json& state, const StateSources& from) {
     cars.push_back({{"name", car->gameObject().name()},
                     {"class", ClassOf(*car)},
                     {"vehicleStatus", static_cast<int>(car->vehicleStatus())},
+                    {"hp", car->status ? car->status->hp : 0.0f},
                     {"position", Triple(car->transform().position())}});
   }
   nlohmann::json air = nlohmann::json::array();

@@ -112,11 +112,10 @@ struct BareWorld {
     // The tilt written back with the current yaw, and the pull toward the wanted height.
     f.bank = sky::Lerp(f.bank, kTurn * 30, kStep);
     f.pitch = sky::Lerp(f.pitch, 20, kStep);
-    btScalar yaw, pitch, roll;
-    basis.getEulerYPR(yaw, pitch, roll);
-    btQuaternion q;
-    q.setEulerZYX(yaw, f.pitch / kDegrees, -f.bank / kDegrees);
-    t.setRotation(q);
+    // The game's Euler order (yaw about up, then pitch, then roll), the yaw read back the
+    // way the transform reads it.
+    const btScalar yaw = std::atan2(basis[0][2], basis[2][2]);
+    t.setRotation(btQuaternion(yaw, f.pitch / kDegrees, -f.bank / kDegrees));
     btVector3 o = t.getOrigin();
     o.setY(sky::Lerp(o.y(), kSlider, kStep));
     t.setOrigin(o);

@@ -12,6 +12,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "game/base/object_pool.h"
+#include "game/player/damage.h"
 
 namespace sky::content::city {
 
@@ -40,8 +42,18 @@ void FallRecovery::FixedUpdate() {
 
 void FallRecovery::Sweep() {
   const float floor = floorY();
-  for (Rigidbody* body : scene().FindObjectsOfType<Rigidbody>())
-    if (!body->isKinematic() && body->transform().position().y < floor) PutBack(*body);
+  for (Rigidbody* body : scene().FindObjectsOfType<Rigidbody>()) {
+    if (body->isKinematic() || body->transform().position().y >= floor) continue;
+    // A shot that flew through the street (a fast bullet can pass a slab between two steps)
+    // is spent: it goes, quietly, rather than being stood on the ground.
+    GameObject& o = body->gameObject();
+    if (o.GetComponent<game::DamageBase>()) {
+      if (auto* record = o.GetComponent<game::ObjectPool>()) record->Destroying();
+      else scene().Destroy(o);
+      continue;
+    }
+    PutBack(*body);
+  }
 }
 
 std::optional<Vec3> FallRecovery::GroundNear(float x, float z) const {

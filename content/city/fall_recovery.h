@@ -4,7 +4,8 @@
 // ground in widening rings round that point, so it does not land on a roof or inside a
 // building), stops it and logs a line saying where it fell and where it was put. A spawn
 // point far outside the city, a body pushed through a wall: the player falls once and
-// stands again. Sits on the "City" object, put there by the builder. Main thread only.
+// stands again. A projectile found down there is spent and taken away instead (back to its
+// pool), without a line. Sits on the "City" object, put there by the builder. Main thread only.
 #pragma once
 
 #include <optional>

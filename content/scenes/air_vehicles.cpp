@@ -5,6 +5,7 @@
 #include "content/models/air_models.h"
 #include "content/scenes/car_builder.h"
 #include "content/scenes/game_sounds.h"
+#include "content/scenes/helicopter_guns.h"
 #include "content/sounds/sound_bank.h"
 #include "content/scenes/vehicle_parts.h"
 #include "engine/audio/audio_source.h"
@@ -191,6 +192,7 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
   parts.sitPoint = &VehiclePart(scene, "SitPoint", heli, {-w * 0.22f, floor + 0.1f, l * 0.15f});
   GameObject& weapon = VehiclePart(scene, "HeliWeapon", heli, {0, floor + 0.2f, l * 0.35f});
   DrawModel(weapon, GetAirModel("helicopter_guns", [w] { return MakeFlyingCarGunsMesh(w * 0.8f); }));
+  AddHelicopterGuns(weapon, spec, w * 0.7f);
   weapon.SetActive(false);
   parts.HeliWeapon = &weapon;
   parts.cameraViewSetting.distance = 16;
@@ -220,7 +222,7 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
 }
 
 GameObject& BuildFlyingCar(Scene& scene, const game::CarSpec& car, const game::FlyingCarSpec& flying,
-                           const std::string& name, Vec3 ground, float yaw) {
+                           float landingSlider, const std::string& name, Vec3 ground, float yaw) {
   scene.BeginBatch();
   GameObject& root = BuildCar(scene, car, name, ground, yaw, game::VehicleStatus::EmptyOff);
   Transform& t = root.transform();
@@ -247,6 +249,7 @@ GameObject& BuildFlyingCar(Scene& scene, const game::CarSpec& car, const game::F
   heli.isCarFlying = true;
   heli.flayingCarShape = &span;
   heli.speedToMove = flying.speedToMove;
+  heli.landingSliderValue = landingSlider;
   heli.setEnabled(false);
   auto& crash = root.AddComponent<game::ExplosionOnFlyCollision>();
   crash.setEnabled(false);
@@ -292,7 +295,7 @@ void BuildAirVehicles(Scene& scene, const city::CityPlan& plan) {
     log::Warning("flying cars: no car class \"" + air.flyingCar.carClass + "\" in cars.json; they take the first class");
     spec = &cars.front();
   }
-  for (const AirSpot& car : spots.flyingCars) BuildFlyingCar(scene, *spec, air.flyingCar, car.name, car.ground, car.yaw);
+  for (const AirSpot& car : spots.flyingCars) BuildFlyingCar(scene, *spec, air.flyingCar, air.sliderMin, car.name, car.ground, car.yaw);
   for (const AirSpot& ring : spots.rings) BuildRing(scene, ring.name, ring.ground, ring.yaw);
 }
 

@@ -42,8 +42,9 @@ const Template* CarExplosionTemplate();
 
 GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, const std::string& name, Vec3 ground,
                             float yaw);
+// `landingSlider`: the fly slider's bottom, where the car comes down and lands.
 GameObject& BuildFlyingCar(Scene& scene, const game::CarSpec& car, const game::FlyingCarSpec& flying,
-                           const std::string& name, Vec3 ground, float yaw);
+                           float landingSlider, const std::string& name, Vec3 ground, float yaw);
 GameObject& BuildRing(Scene& scene, const std::string& name, Vec3 centre, float yaw);
 
 void BuildAirVehicles(Scene& scene, const city::CityPlan& plan);

@@ -8,10 +8,11 @@ namespace sky {
 
 Quat Quat::Euler(float pitchDeg, float yawDeg, float rollDeg) {
   float hp = pitchDeg * kDeg2Rad * 0.5f, hy = yawDeg * kDeg2Rad * 0.5f, hr = rollDeg * kDeg2Rad * 0.5f;
-  Quat qx{std::sin(hp), 0, 0, std::cos(hp)};
-  Quat qy{0, std::sin(hy), 0, std::cos(hy)};
-  Quat qz{0, 0, std::sin(hr), std::cos(hr)};
-  return qy * qx * qz;
+  const float sp = std::sin(hp), cp = std::cos(hp), sy = std::sin(hy), cy = std::cos(hy);
+  const float sr = std::sin(hr), cr = std::cos(hr);
+  // yaw * pitch * roll multiplied out.
+  return {cy * sp * cr + sy * cp * sr, sy * cp * cr - cy * sp * sr, cy * cp * sr - sy * sp * cr,
+          cy * cp * cr + sy * sp * sr};
 }
 
 Quat Quat::AngleAxis(float angleDeg, Vec3 axis) {
@@ -98,6 +99,15 @@ Vec3 Quat::eulerAngles() const {
     roll = std::atan2(r10, r11);
   }
   return {Repeat(pitch * kRad2Deg, 360.0f), Repeat(yaw * kRad2Deg, 360.0f), Repeat(roll * kRad2Deg, 360.0f)};
+}
+
+float Quat::eulerYaw() const {
+  const float r02 = 2.0f * (x * z + w * y);
+  const float r22 = 1.0f - 2.0f * (x * x + y * y);
+  // Near straight up or down the yaw takes the roll in: the full read knows how.
+  if (std::sqrt(r02 * r02 + r22 * r22) < 5e-4f) return eulerAngles().y;
+  const float yaw = std::atan2(r02, r22) * kRad2Deg;  // -180..180
+  return yaw < 0 ? yaw + 360.0f : yaw;
 }
 
 Quat Quat::normalized() const {

@@ -23,6 +23,8 @@ struct Quat {
   static Quat FromToRotation(Vec3 from, Vec3 to);
 
   Vec3 eulerAngles() const;
+  // eulerAngles().y alone (one arc tangent instead of three).
+  float eulerYaw() const;
   Quat inverse() const { return {-x, -y, -z, w}; }
   Quat normalized() const;
 

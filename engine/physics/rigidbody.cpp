@@ -210,6 +210,8 @@ Vec3 Rigidbody::inertiaTensor() const {
 Vec3 Rigidbody::position() const {
   if (!state_->actor.inWorld) return transform().position();
   const btTransform& t = state_->object->getWorldTransform();
+  // Bullet places the centre of mass; most bodies keep it at their origin.
+  if (IsZero(state_->com)) return FromBt(t.getOrigin());
   return FromBt(t.getOrigin()) - FromBt(t.getRotation()) * state_->com;
 }
 
@@ -245,7 +247,13 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
   o.activate();
 }
 
-void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
+// In the world's frame through the body's basis (no quaternion read back from Bullet).
+Vec3 Rigidbody::ToWorldDirection(Vec3 local) const {
+  if (!state_->actor.inWorld) return transform().rotation() * local;
+  return FromBt(state_->object->getWorldTransform().getBasis() * ToBt(local));
+}
+
+void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode) { AddForce(ToWorldDirection(localForce), mode); }
 
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
   if (!Finite(t) || IsZero(t) || isKinematic_) return;
@@ -259,7 +267,7 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
   o.activate();
 }
 
-void Rigidbody::AddRelativeTorque(Vec3 localTorque, ForceMode mode) { AddTorque(rotation() * localTorque, mode); }
+void Rigidbody::AddRelativeTorque(Vec3 localTorque, ForceMode mode) { AddTorque(ToWorldDirection(localTorque), mode); }
 
 void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 worldPoint, ForceMode mode) {
   if (!Finite(f) || !Finite(worldPoint) || IsZero(f) || isKinematic_) return;

@@ -137,6 +137,7 @@ class Rigidbody : public Component {
   friend class physics_detail::World;
   void ApplyVelocityChange(Vec3 dv);
   void ApplyAngularVelocityChange(Vec3 dw);
+  Vec3 ToWorldDirection(Vec3 local) const;
   void PropertiesChanged();  // mass, constraints, drag, gravity: no rebuild needed
   void StructureChanged();   // kinematic switch, centre of mass: the world rebuilds the body
 

@@ -23,6 +23,8 @@ HelicopterSpec ReadHelicopter(const data::Value& h) {
   s.xSpeed = h["x_speed"].Number(0, 10000);
   s.speedToMove = h["speed_to_move"].Number(0, 50);
   s.rotorSpeed = h["rotor_speed"].Number(0, 3000);
+  s.gun = h["gun"].TextOr(s.gun);
+  s.gunReach = h["gun_reach"].NumberOr(5, 1000, s.gunReach);
   return s;
 }
 

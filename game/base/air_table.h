@@ -27,6 +27,8 @@ struct HelicopterSpec {
   float xSpeed = 150;                // turn input per unit of "Mouse X" per second
   float speedToMove = 2;             // 1/s: the pull toward the slider height
   float rotorSpeed = 900;            // degrees per second of the main rotor
+  std::string gun = "Rifle";         // the guns.json gun its two barrels fire
+  float gunReach = 90;               // metres: how far ahead its guns pick a vehicle to aim at
 };
 
 struct FlyingCarSpec {

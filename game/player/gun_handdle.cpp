@@ -21,7 +21,9 @@ void GunHanddle::Update() {
 }
 
 void GunHanddle::Launch() {
-  if (WeaponController* w = weapon.get()) w->LaunchWeapon();
+  // A hidden gun does not fire: the player's own guns are put away in the helicopter (where
+  // V fires the helicopter's guns), and a shot from the cabin would strike the helicopter.
+  if (WeaponController* w = weapon.get(); w && w->gameObject().activeInHierarchy()) w->LaunchWeapon();
 }
 
 void GunHanddle::Switch() {

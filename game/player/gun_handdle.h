@@ -5,7 +5,7 @@
 //             "MissileFire" held (helicopter gun only).
 //   keyboard: V held fires while a gun is drawn (release resets the countdown), Q held switches; a helicopter
 //             gun fires on V, a missile trigger on P.
-// Main thread only.
+// A controller whose object is hidden does not fire. Main thread only.
 #pragma once
 
 #include "engine/scene/component.h"

@@ -33,6 +33,15 @@ constexpr float kMarkerInFront = 0.5f;        // cosine to the camera's forward 
 const Rect kLabelSize{0, 0, 200, 30};
 constexpr float kLabelGap = 40;               // pixels right of the marker
 
+// The middle of a picked target's solid shapes: a car's origin is on the street under it,
+// where shots aimed at it would strike the road. A target without one: its origin.
+Vec3 BodyCentre(const GameObject& target) {
+  Bounds all;
+  for (const Collider* c : target.GetComponentsInChildren<Collider>())
+    if (c->enabled() && !c->isTrigger()) all.Encapsulate(c->bounds());
+  return all.empty() ? target.transform().position() : all.center();
+}
+
 void Show(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.get()) o->SetActive(shown);
 }
@@ -137,7 +146,7 @@ Vec3 WeaponLauncher::ShotDirection(GameObject* enemyTarget, Vec3 from) const {
   }
   const EnemyFinder* finder = isPlayerHeli ? enemyFinder.get() : nullptr;
   if (const GameObject* picked = finder ? finder->SelectedTarget.get() : nullptr) {
-    const Vec3 to = picked->transform().position() - from;
+    const Vec3 to = BodyCentre(*picked) - from;
     return to.magnitude() < kMinAimDistance ? Vec3::zero() : to / to.magnitude();
   }
   return transform().forward() + jitter / 100.0f;

@@ -70,7 +70,7 @@ class WeaponLauncher : public WeaponBase {
   bool isPlayerHeli = false;                // the player helicopter's gun
   const Template* boolParticle = nullptr;   // blood on the player when an enemy shot hurts
   Ref<GameObject> AITargetFinder;           // what an enemy gun shoots at (first bearer of TargetTag[0])
-  Ref<EnemyFinder> enemyFinder;             // a player helicopter gun's target picker
+  Ref<EnemyFinder> enemyFinder;             // a player helicopter gun's target picker (shots go at the middle of its pick's shapes)
 
   // Run-time state.
   double nextFireTime = 0;       // game seconds: the gate's reference

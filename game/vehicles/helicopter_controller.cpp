@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 #include "game/base/global_constant.h"
@@ -37,6 +38,7 @@ void HelicopterController::Start() {
 
 void HelicopterController::OnEnable() {
   tempCurrentHeight = transform().position().y;
+  liftThrottle_ = 1;
   if (!isCarFlying) return;
   // A car stands on its wheels' rays, not on a contact: it is taking off.
   IsOnGround = false;
@@ -102,6 +104,7 @@ void HelicopterController::FixedUpdate() {
   // contact lost for a step must not slide it off the pad).
   const bool resting = !IAControll && grounded_ && GlobalConstant::flySliderValue <= transform().position().y + kRestMargin;
   if (piloted && !resting) {
+    Throttle(*body, dt);
     Lift(*body);
     Move(*body, dt);
   } else {
@@ -112,9 +115,26 @@ void HelicopterController::FixedUpdate() {
   Boost(dt, piloted);
 }
 
+bool HelicopterController::Landing() const {
+  return isCarFlying && !IAControll && GlobalConstant::flySliderValue <= landingSliderValue;
+}
+
+void HelicopterController::Throttle(const Rigidbody& body, float dt) {
+  if (!Landing()) {
+    liftThrottle_ = MoveTowards(liftThrottle_, 1.0f, kThrottleRate * dt);
+    return;
+  }
+  // The lift (along the tilted up axis) that holds the weight and steers the sink rate
+  // toward kLandingSpeed, as a share of the full lift here.
+  const float full = _engineForce * LiftShare(body.position().y);
+  const float g = std::fabs(Physics::gravity().y);
+  const float upright = std::max(0.1f, transform().up().y);
+  const float wanted = (g + kLandingGain * (-kLandingSpeed - body.velocity().y)) / upright;
+  liftThrottle_ = full > 0 ? Clamp01(wanted / full) : 1.0f;
+}
+
 void HelicopterController::Lift(Rigidbody& body) {
-  const float u = LiftShare(body.position().y);
-  body.AddForce(transform().up() * (body.mass() * _engineForce * u));
+  body.AddForce(transform().up() * (body.mass() * LiftAt(body.position().y)));
 }
 
 void HelicopterController::Move(Rigidbody& body, float dt) {
@@ -130,7 +150,7 @@ void HelicopterController::Tilt(float dt) {
   hTilt.x = Lerp(hTilt.x, hMove.x * TurnTiltForce, dt);
   hTilt.y = Lerp(hTilt.y, hMove.y * ForwardTiltForce, dt);
   Transform& t = transform();
-  t.setLocalEulerAngles({hTilt.y, t.localEulerAngles().y, -hTilt.x});
+  t.setLocalEulerAngles({hTilt.y, t.localRotation().eulerYaw(), -hTilt.x});
 }
 
 void HelicopterController::Steer(float dt) {
@@ -149,6 +169,8 @@ void HelicopterController::Steer(float dt) {
   targetPos = {here.x, GlobalConstant::flySliderValue, here.z};
   // Landed, a lower slider rests it on the ground rather than pressing it in.
   if (grounded_ && targetPos.y <= here.y + kRestMargin) return;
+  // Landing, the car sinks on its own lift; the slider only hurries it down.
+  if (Landing() && targetPos.y > here.y) return;
   t.setPosition(Vec3{here.x, Lerp(here.y, targetPos.y, speedToMove * dt), here.z});
 }
 

@@ -11,10 +11,18 @@
 // so a helicopter or flying car the player leaves does not fly off on its own; standing on
 // something it neither pushes forward nor tilts, and a lower slider does not press it into
 // the ground.
+//
+// A flying car's lift is far more than its weight (it spins up to kFlyingCarLift), so the
+// pull toward the slider alone cannot bring it down: with the slider at its bottom
+// (landingSliderValue, the HUD's minimum) it lands instead: its lift eases off to let it
+// sink at about kLandingSpeed wherever the ground is (the pull only hurries it down, never
+// up towards a slider set above low ground), and raising the slider gives it its full lift
+// back within a second. The keyboard's C still takes lift away as before.
 // The vehicle's own components enable it (the get-in machine for the helicopter, the car
 // bundle for a flying car). Main thread only.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -35,6 +43,9 @@ class HelicopterController : public Component {
   static constexpr float kBoostForwardForce = 80;  // forward force while boosting
   static constexpr float kBoostReserve = 20;       // a full boost reserve
   static constexpr float kFlyingCarLift = 30;      // a flying car spins its lift up past this
+  static constexpr float kLandingSpeed = 3;  // m/s: a landing car's sink rate on its own lift
+  static constexpr float kLandingGain = 2;   // 1/s: how hard the lift corrects that rate
+  static constexpr float kThrottleRate = 1;  // 1/s: how fast the full lift comes back
 
   Ref<AudioSource> HelicopterSound;  // rotor sound; pitch 1.2 at start
   Ref<AudioSource> boostSound;
@@ -67,6 +78,8 @@ class HelicopterController : public Component {
   bool isCarFlying = false;        // this controller belongs to a flying car
   Ref<GameObject> flayingCarShape; // the flying car's extra collision object, shown while flying
   float speedToMove = 1;           // 1/s: the pull toward the slider height
+  // A flying car with the slider at or below this lands (the slider's bottom; none by default).
+  float landingSliderValue = -std::numeric_limits<float>::infinity();
   float heliPowerShifting = kBoostReserve;  // boost reserve, 0..20
   float tempForwardForce = 0;      // ForwardForce as set, restored after a boost
   bool isPowerShift = false;       // boost is available (the reserve was full)
@@ -93,17 +106,23 @@ class HelicopterController : public Component {
   bool Piloted() const;
   // The lift share at height `h`: 1 at 0 and below, 0 at EffectiveHeight and above.
   float LiftShare(float h) const;
+  // A flying car coming down with the slider at its bottom.
+  bool Landing() const;
+  // The lift's acceleration at height `h` now (m/s^2), a landing's easing included.
+  float LiftAt(float h) const { return _engineForce * LiftShare(h) * liftThrottle_; }
 
   static float ClampAngle(float angle, float min, float max);
 
  private:
   void Lift(Rigidbody& body);
+  void Throttle(const Rigidbody& body, float dt);
   void Move(Rigidbody& body, float dt);
   void Tilt(float dt);
   void Steer(float dt);
   void Boost(float dt, bool piloted);
 
   float _engineForce = 0;  // lift acceleration, m/s^2 at full lift
+  float liftThrottle_ = 1;  // share of that lift given (below 1 while landing)
   bool subscribed = false;
   mutable Ref<AIVehicle> record;      // the vehicle's traffic record, if any (looked up once)
   mutable bool recordLooked = false;

@@ -48,6 +48,7 @@ struct BodyState {
 
   btVector3 unitInertia{0.1f, 0.1f, 0.1f};  // diagonal inertia per kilogram, body frame
   Vec3 com;                                 // centre of mass in use, object-local metres
+  float reach = 0;  // metres from the object's origin to the farthest point of its shapes
 
   Pose lastWritten;  // the object's world pose as the world last left its transform
   bool written = false;

@@ -115,6 +115,7 @@ class World {
   void BuildStandalone(Collider& c);
   void RemoveStandalone(Collider& c);
   void RebuildBody(Rigidbody& b);
+  void MeasureReach(BodyState& s);
   void ApplyMassProperties(Rigidbody& b);
   void RemoveFromWorld(Actor& actor);
   void AddToWorld(Actor& actor);
@@ -155,7 +156,10 @@ class World {
                    uint32_t otherGeneration, const Touch& t, bool selfIsA);
 
   // --- queries ---
-  void PrepareQueries();
+  // Brings the broadphase up to date for a query. A query that can widen its search by
+  // `sweep` metres (how far bodies moved in the step since the bounds were last set) passes
+  // it and is spared refreshing the bounds of every moving body.
+  void PrepareQueries(btScalar* sweep = nullptr);
 
   // Declared in the order they are needed; they go in reverse.
   BroadphaseFilter broadphaseFilter_;
@@ -190,6 +194,11 @@ class World {
   std::vector<Collider*> moved_;           // shapes whose placement this step read anew
   bool structureDirty_ = false;
   bool aabbsStale_ = false;
+  // After a step the bounds trail the bodies by at most stepSweep_ metres.
+  bool aabbsTrailStep_ = false;
+  float stepSweep_ = 0;
+  // Past this a query refreshes the bounds rather than widen its search.
+  static constexpr float kMaxSweep = 1.0f;
   int64_t stepIndex_ = 0;
   float fixedStep_ = 0.02f;
   Vec3 gravity_{0, -9.81f, 0};

@@ -177,9 +177,10 @@ bool RayHitsSphere(const btVector3& centre, btScalar radius, const btVector3& fr
 }
 
 void WalkRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& callback) {
+             btCollisionWorld::RayResultCallback& callback, btScalar slack) {
   Walk walk(from, to, callback);
-  world.getBroadphase()->rayTest(from, to, walk);
+  const btVector3 widen(slack, slack, slack);
+  world.getBroadphase()->rayTest(from, to, walk, -widen, widen);
 }
 
 }  // namespace sky::physics_detail

@@ -10,8 +10,10 @@
 
 namespace sky::physics_detail {
 
+// `slack` widens every object's bounds by that many metres for the walk (bounds that trail
+// moved bodies); each object is still tested where it is.
 void WalkRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-             btCollisionWorld::RayResultCallback& callback);
+             btCollisionWorld::RayResultCallback& callback, btScalar slack = 0);
 
 // The exact ray-box test: `box` places the box, `half` its half edge lengths. A ray that
 // starts inside the box does not hit it. On a hit, `fraction` (0..1 along from..to) and the

@@ -19,6 +19,12 @@ Placement PlacementOf(const Transform& t) {
   return p;
 }
 
+Vec3 ChainScale(const Transform& t) {
+  Vec3 scale = t.localScale();
+  for (const Transform* parent = t.parent(); parent; parent = parent->parent()) scale = Scale(parent->localScale(), scale);
+  return scale;
+}
+
 void TakeSnapshot(std::vector<LocalSnapshot>& out, const Transform& t) {
   out.clear();
   for (const Transform* cur = &t; cur; cur = cur->parent())
@@ -37,10 +43,10 @@ bool SnapshotMatches(const std::vector<LocalSnapshot>& snapshot, const Transform
 }
 
 bool IsFinite(const Pose& p) {
-  const float v[7] = {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w};
-  for (float f : v)
-    if (!std::isfinite(f)) return false;
-  return true;
+  // x * 0 is 0 for every finite x and NaN for an infinity or a NaN: one test for all seven.
+  const Vec3& a = p.position;
+  const Quat& q = p.rotation;
+  return a.x * 0.0f + a.y * 0.0f + a.z * 0.0f + q.x * 0.0f + q.y * 0.0f + q.z * 0.0f + q.w * 0.0f == 0.0f;
 }
 
 }  // namespace sky::physics_detail

@@ -28,6 +28,8 @@ struct Placement {
 };
 
 Placement PlacementOf(const Transform& t);
+// PlacementOf(t).scale alone.
+Vec3 ChainScale(const Transform& t);
 
 // The local placements of a transform and each of its ancestors, as last read: comparing
 // them is a cheap way to tell that a static shape has not moved or been re-parented.
@@ -46,6 +48,12 @@ bool IsFinite(const Pose& p);
 // `a` then `b` in a's frame.
 inline Pose Compose(const Pose& a, const Pose& b) {
   return {a.position + a.rotation * b.position, (a.rotation * b.rotation).normalized()};
+}
+// `a` shifted by `local` in its own frame, rotation kept (between an object and its body's
+// centre of mass, which is most often the object's origin).
+inline Pose Offset(const Pose& a, Vec3 local) {
+  if (local.x == 0 && local.y == 0 && local.z == 0) return a;
+  return {a.position + a.rotation * local, a.rotation};
 }
 inline Pose Inverse(const Pose& p) {
   Quat inv = p.rotation.inverse();

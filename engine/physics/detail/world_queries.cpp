@@ -126,20 +126,26 @@ bool PrepareRay(Vec3 origin, Vec3& direction, float& maxDistance, LayerMask mask
 
 }  // namespace
 
-void World::PrepareQueries() {
+void World::PrepareQueries(btScalar* sweep) {
   Sync(false);
-  if (aabbsStale_) {
+  if (sweep) *sweep = 0;
+  if (!aabbsStale_ && aabbsTrailStep_ && sweep && stepSweep_ <= kMaxSweep) {
+    *sweep = stepSweep_;
+    return;
+  }
+  if (aabbsStale_ || aabbsTrailStep_) {
     world_->updateAabbs();
-    aabbsStale_ = false;
+    aabbsStale_ = aabbsTrailStep_ = false;
   }
 }
 
 std::optional<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                          QueryTriggers triggers) {
   if (!PrepareRay(origin, direction, maxDistance, mask)) return std::nullopt;
-  PrepareQueries();
+  btScalar slack = 0;
+  PrepareQueries(&slack);
   RayCollector cb(mask, triggers, false);
-  WalkRay(*world_, ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+  WalkRay(*world_, ToBt(origin), ToBt(origin + direction * maxDistance), cb, slack);
   if (!cb.found) return std::nullopt;
   return MakeHit(cb.best, origin, direction, maxDistance);
 }
@@ -148,9 +154,10 @@ void World::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask
                        std::vector<RaycastHit>& out) {
   out.clear();
   if (!PrepareRay(origin, direction, maxDistance, mask)) return;
-  PrepareQueries();
+  btScalar slack = 0;
+  PrepareQueries(&slack);
   RayCollector cb(mask, triggers, true);
-  WalkRay(*world_, ToBt(origin), ToBt(origin + direction * maxDistance), cb);
+  WalkRay(*world_, ToBt(origin), ToBt(origin + direction * maxDistance), cb, slack);
   // One hit per shape, its nearest.
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
     return a.fraction < b.fraction;

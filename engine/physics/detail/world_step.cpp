@@ -1,6 +1,7 @@
 // The World's fixed step: find what moved in the scene, push it into Bullet, step once,
 // write the bodies' placements back, and blend them for interpolated bodies.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -141,6 +142,11 @@ void World::CheckCollider(Collider& c) {
   // Most shapes never move, or move only with their body: a comparison of local fields
   // up the chain tells.
   const bool standalone = s.role == ColliderState::Role::Standalone;
+  // A shape on its body's own object goes wherever the body goes: only a new scale up the
+  // chain changes its part in the body.
+  if (s.role == ColliderState::Role::Member && s.owner && &s.owner->transform() == &c.transform() && !s.ownerDirty &&
+      s.shape && s.owner->state().actor.inWorld && ChainScale(c.transform()) == s.builtScale)
+    return;
   if (s.role != ColliderState::Role::None && !s.ownerDirty && SnapshotMatches(s.snapshot, c.transform())) {
     // Still for a second, a body-less solid shape joins the resting scenery.
     if (standalone && !s.owner && !c.isTrigger() && s.actor.inWorld && !s.resting &&
@@ -172,6 +178,7 @@ void World::CheckCollider(Collider& c) {
   s.pushed = local;
   if (b.actor.compound && s.childIndex >= 0 && s.childIndex < b.actor.compound->getNumChildShapes()) {
     b.actor.compound->updateChildTransform(s.childIndex, ToBt(Pose{local.position - b.com, local.rotation}));
+    MeasureReach(b);
     b.object->activate(true);
   } else {
     b.dirty = true;
@@ -192,17 +199,16 @@ void World::PushBody(Rigidbody& body) {
   BodyState& s = body.state();
   if (!s.actor.inWorld) return;
   btRigidBody& o = *s.object;
-  const Pose toCentre{s.com, Quat::identity()};
   // The transform as the world left it (the common case): nothing to read.
   const bool untouched = s.written && SnapshotMatches(s.snapshot, body.transform());
   const Pose shown = untouched ? s.lastWritten : PlacementOf(body.transform()).pose();
   if ((!s.written || shown != s.lastWritten) && !IsFinite(shown)) {
     // Left where it was, and the transform is put back there.
     log::Warning("Rigidbody on \"" + body.name() + "\": placement is not a number; not moved");
-    WritePose(body, Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()}));
+    WritePose(body, Offset(PoseFromBt(o.getWorldTransform()), -s.com));
   } else if (!s.written || shown != s.lastWritten) {
     // Written from outside: a teleport (velocity kept, no sweep).
-    btTransform t = ToBt(Compose(shown, toCentre));
+    btTransform t = ToBt(Offset(shown, s.com));
     o.setWorldTransform(t);
     o.setInterpolationWorldTransform(t);
     o.activate(true);
@@ -212,11 +218,11 @@ void World::PushBody(Rigidbody& body) {
   }
   if (!untouched) TakeSnapshot(s.snapshot, body.transform());
   if (s.pendingPosition || s.pendingRotation) {
-    Pose target = Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()});
+    Pose target = Offset(PoseFromBt(o.getWorldTransform()), -s.com);
     if (s.pendingPosition) target.position = s.movePosition;
     if (s.pendingRotation) target.rotation = s.moveRotation.normalized();
     s.pendingPosition = s.pendingRotation = false;
-    btTransform t = ToBt(Compose(target, toCentre));
+    btTransform t = ToBt(Offset(target, s.com));
     o.setWorldTransform(t);
     if (body.isKinematic()) {
       s.movedKinematic = true;  // Bullet derives the velocity from the move
@@ -277,7 +283,10 @@ void World::Step(float dt, const std::function<void(float)>& beforeWorldStep) {
   Sync(true);
   if (beforeWorldStep) beforeWorldStep(dt);
   world_->stepSimulation(dt, 0, dt);
-  aabbsStale_ = true;
+  // The step set every moving body's bounds before it moved them: they now trail by what
+  // PullBodies measures.
+  aabbsStale_ = false;
+  aabbsTrailStep_ = true;
   const bool lastOfFrame = --stepsLeftInFrame_ <= 0;
   PullBodies(lastOfFrame);
   CollectTouches();
@@ -304,11 +313,17 @@ void World::WritePose(Rigidbody& b, const Pose& pose) {
 
 void World::PullBodies(bool lastStepOfFrame) {
   nestedBodies_.clear();
+  // The farthest any point of a body's shapes went: at most the largest shift plus the
+  // largest chord of a turn (squares kept, one root each at the end).
+  float shift2 = 0, chord2 = 0;
   auto pull = [&](Rigidbody& b) {
     BodyState& s = b.state();
-    const Pose pose = Compose(PoseFromBt(s.object->getWorldTransform()), Pose{-s.com, Quat::identity()});
+    const Pose pose = Offset(PoseFromBt(s.object->getWorldTransform()), -s.com);
     s.previousStep = s.currentStep;
     s.currentStep = pose;
+    const float turn = Dot(s.previousStep.rotation, pose.rotation);
+    shift2 = std::max(shift2, (pose.position - s.previousStep.position).sqrMagnitude());
+    chord2 = std::max(chord2, s.reach * s.reach * (1 - turn * turn));
     if (b.interpolate() && lastStepOfFrame) {
       WritePose(b, {Lerp(s.previousStep.position, pose.position, interpolationAlpha_),
                     Slerp(s.previousStep.rotation, pose.rotation, interpolationAlpha_)});
@@ -342,6 +357,7 @@ void World::PullBodies(bool lastStepOfFrame) {
       TakeSnapshot(b->state().snapshot, b->transform());
     }
   }
+  stepSweep_ = std::sqrt(shift2) + 2 * std::sqrt(std::max(0.0f, chord2));
 }
 
 void World::WriteInterpolated(float alpha) {

@@ -457,6 +457,13 @@ void World::ApplyMassProperties(Rigidbody& b) {
   }
 }
 
+void World::MeasureReach(BodyState& s) {
+  btVector3 centre;
+  btScalar radius = 0;
+  s.object->getCollisionShape()->getBoundingSphere(centre, radius);
+  s.reach = s.com.magnitude() + centre.length() + radius;
+}
+
 void World::RebuildBody(Rigidbody& b) {
   BodyState& s = b.state();
   Actor& a = s.actor;
@@ -523,6 +530,7 @@ void World::RebuildBody(Rigidbody& b) {
   }
   s.unitInertia = UnitInertia(mass);
   o.setCollisionShape(shape);
+  MeasureReach(s);
 
   a.kind = Actor::Kind::Body;
   a.dynamic = !b.isKinematic();

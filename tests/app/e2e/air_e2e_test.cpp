@@ -4,9 +4,11 @@
 // Shift boosts for 2 s, Page Down brings it down onto the city's ground where it rests,
 // and F gets the player out with its controller off. From --start-at FlyingCar_1: F gets
 // in, G takes off (the flying tutorial's Skip), the car flies through the rings straight
-// ahead (each counted once in totalKill and gone), turns back, comes down with C and Page
-// Down, and G puts it back in road mode with the player at the wheel. FlyingCar_2, flown
-// into a tower of the city, is destroyed and ends the play.
+// ahead (each counted once in totalKill and gone), turns back, comes down on Page Down
+// alone (the fly slider to its bottom: no C key, as on a phone), G puts it back in road
+// mode with the player at the wheel and W drives it off along the street. FlyingCar_2,
+// flown into a tower of the city, is destroyed and ends the play. The helicopter, flown round
+// over the water with V held, fires along its nose and then at the parked FlyingCar_2.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,8 +36,14 @@ const std::string kHelicopterFlight = std::string("0.5 key down F\n0.7 key up F\
 
 const std::string kFlyingCarFlight = std::string("0.5 key down F\n0.7 key up F\n5.0 key down G\n5.1 key up G\n5.3 click Skip\n") +
                                      Turn(12, 24, 8) +
-                                     "26.0 key down Page Down\n26.5 key down C\n30.0 key up C\n30.0 key up Page Down\n"
-                                     "34.0 key down G\n34.1 key up G\n";
+                                     "26.0 key down Page Down\n30.0 key up Page Down\n"
+                                     "34.0 key down G\n34.1 key up G\n37.5 key down W\n41.5 key up W\n";
+
+// Up a little, round to the left (north) over the water firing V all the way: the shots
+// fly along the nose until the parked FlyingCar_2 comes into reach ahead and below.
+const std::string kHelicopterGunnery = std::string("0.5 key down F\n0.7 key up F\n4.0 key down Page Up\n5.5 key up Page Up\n"
+                                                   "6.0 key down V\n") +
+                                       Turn(6, 18.5, -8);
 
 // FlyingCar_2 up and round to the north-west, over the harbour front and into the city at
 // the slider's height, where a tower stands in its way.
@@ -131,7 +139,25 @@ TEST_F(AirE2eTest, TheHelicopterLiftsOffToTheSliderTurnsBoostsAndLandsInTheCity)
   EXPECT_TRUE(out["player"]["vehicle"].is_null()) << out["player"];
 }
 
-TEST_F(AirE2eTest, AFlyingCarTakesOffFliesThroughRingsAndLandsBackInRoadMode) {
+TEST_F(AirE2eTest, TheHelicoptersGunsFireAlongTheNoseAndHitACarOnTheGroundOnceInReach) {
+  const RunResult ammo = RunSkyline({"prefs", "set", "Ammo", "int", "300", "--data-dir", dir.path()});
+  ASSERT_EQ(ammo.exitCode, 0) << ammo.err;
+  if (kEverySample) {
+    const nlohmann::json over = Run("Helicopter", kHelicopterGunnery, 18);
+    const nlohmann::json heli = Flyer(over, "Helicopter");
+    EXPECT_GT(F(heli["gunShots"]), 10.0f) << "firing over the water";
+    EXPECT_TRUE(heli["gunTarget"].is_null());
+    EXPECT_EQ(over["GlobalConstant"]["ammoCount"], 300 - heli["gunShots"].get<int>());
+    EXPECT_EQ(Flyer(over, "FlyingCar_2")["hp"], 100.0f);
+  }
+  const nlohmann::json in = Run("Helicopter", kHelicopterGunnery, 24);
+  EXPECT_GT(F(Flyer(in, "Helicopter")["height"]), 24.0f) << "in the air";
+  EXPECT_LT(F(Flyer(in, "FlyingCar_2")["hp"]), 100.0f) << "the parked car is hit";
+  EXPECT_EQ(Flyer(in, "FlyingCar_1")["hp"], 100.0f);
+  EXPECT_EQ(in["GlobalConstant"]["isGameOver"], false);
+}
+
+TEST_F(AirE2eTest, AFlyingCarTakesOffFliesThroughRingsLandsFromTheSliderAndDrivesOff) {
   if (kEverySample) {
     const nlohmann::json start = Run("FlyingCar_1", kFlyingCarFlight, 4.9);
     const nlohmann::json road = Flyer(start, "FlyingCar_1");
@@ -163,6 +189,16 @@ TEST_F(AirE2eTest, AFlyingCarTakesOffFliesThroughRingsAndLandsBackInRoadMode) {
   for (const char* gone : {"Ring0", "Ring1"})
     for (const nlohmann::json& r : left) EXPECT_NE(r, gone);
   EXPECT_EQ(back["GlobalConstant"]["isGameOver"], false);
+
+  const nlohmann::json off = Run("FlyingCar_1", kFlyingCarFlight, 43);
+  const nlohmann::json driven = Flyer(off, "FlyingCar_1");
+  EXPECT_EQ(driven["flyingMode"], false);
+  EXPECT_EQ(driven["vehicleStatus"], 3);
+  EXPECT_NEAR(F(driven["height"]), 18.6f, 0.5f) << "on the street";
+  const float dx = F(driven["position"][0]) - F(parked["position"][0]);
+  const float dz = F(driven["position"][2]) - F(parked["position"][2]);
+  EXPECT_GT(std::sqrt(dx * dx + dz * dz), 10.0f) << "driven off";
+  EXPECT_EQ(off["GlobalConstant"]["isGameOver"], false);
 }
 
 TEST_F(AirE2eTest, AFlyingCarThatStrikesABuildingInTheAirIsDestroyedAndThePlayEnds) {

@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "game/player/damage.h"
 #include "tests/support/log_guard.h"
 
 namespace sky::content::city {
@@ -79,6 +80,10 @@ TEST_F(FallRecoveryTest, FallenBodiesStandOnTheNearestOpenGroundAgain) {
   // Still in the world, and kinematic: left alone.
   Rigidbody& falling = Ball("falling", {roadX, recovery->floorY() + 5, roadZ + 200}, false);
   Rigidbody& held = Ball("held", {roadX + 30, below, roadZ}, true);
+  // A shot that went through the street is spent: taken away, without a line.
+  Rigidbody& shot = Ball("shot", {roadX, below, roadZ + 60}, false);
+  shot.gameObject().AddComponent<game::Damage>();
+  Ref<GameObject> shotObject = &shot.gameObject();
   far.setVelocity({0, -40, 0});
   scene.Frame(Time::kPhysicsStep);
   HalfASecond();
@@ -100,6 +105,7 @@ TEST_F(FallRecoveryTest, FallenBodiesStandOnTheNearestOpenGroundAgain) {
 
   EXPECT_LT(falling.transform().position().y, recovery->floorY() + 5);
   EXPECT_NEAR(held.transform().position().y, below, 1e-3f);
+  EXPECT_FALSE(shotObject) << "the shot is gone";
 
   int lines = 0;
   for (const std::string& w : warnings) lines += w.find("fell below the world") != std::string::npos;

@@ -337,5 +337,41 @@ TEST_F(QueriesTest, BadRaysHitNothing) {
   EXPECT_TRUE(Physics::OverlapSphere({2, 0, 0}, -1).empty());
 }
 
+// Rays right after a step meet bodies where the step left them, not where they were:
+// bodies that a force pushed a little or far in that one step, or swung a long plank round
+// (Bullet's own bounds foresee only the motion the bodies had before the step).
+TEST_F(QueriesTest, RaysAfterAStepMeetPushedBodiesWhereTheyAreNow) {
+  struct Case {
+    const char* what;
+    Vec3 size, force, torque;  // for one step, on 1 kg
+    Vec3 inside;   // a point of the body, in its own frame: a ray down onto it hits
+    Vec3 vacated;  // a point it covered before the step and no longer does, from its start
+  };
+  const Case cases[] = {
+      {"pushed", {1, 1, 1}, {1500, 0, 0}, {}, {0.45f, 0, 0}, {-0.45f, 0, 0}},
+      {"far", {1, 1, 1}, {7500, 0, 0}, {}, {0.45f, 0, 0}, {0, 0, 0}},
+      {"plank", {6, 0.2f, 0.4f}, {}, {0, 1800, 0}, {2.8f, 0, 0}, {2.9f, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& o = Make(c.what);
+    AddBox(o, c.size);
+    auto& body = o.AddComponent<Rigidbody>();
+    body.setUseGravity(false);
+    Step();
+    body.AddForce(c.force);
+    body.AddTorque(c.torque);
+    Step();
+    const Vec3 inside = body.position() + body.rotation() * c.inside;
+    EXPECT_GT(Distance(inside, c.inside), 0.5f) << "it moved";
+    const Vec3 up{0, 5, 0};
+    auto now = Physics::Raycast(inside + up, {0, -1, 0}, 10);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->rigidbody, &body);
+    EXPECT_FALSE(Physics::Raycast(c.vacated + up, {0, -1, 0}, 10));
+    o.SetActive(false);
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

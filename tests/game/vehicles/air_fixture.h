@@ -36,7 +36,7 @@ class AirTest : public VehicleTest {
     return *root.GetComponent<HelicopterController>();
   }
   CarComponents& FlyingCar(const std::string& name = "FlyingCar_1", Vec3 at = {0, kStreet, 0}) {
-    GameObject& root = content::BuildFlyingCar(*scene, Spec(air.flyingCar.carClass), air.flyingCar, name, at, 0);
+    GameObject& root = content::BuildFlyingCar(*scene, Spec(air.flyingCar.carClass), air.flyingCar, air.sliderMin, name, at, 0);
     return *root.GetComponent<CarComponents>();
   }
   // The player sits in `vehicle` (or leaves it: EmptyOn).

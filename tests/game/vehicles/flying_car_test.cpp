@@ -101,6 +101,46 @@ TEST_F(FlyingCarTest, ACarLeftInFlyingModeDoesNotFlyOffAndFliesAgainWithItsDrive
   EXPECT_TRUE(car.heliController->enabled());
 }
 
+// The slider alone lands a flying car (the touch controls have no C key): at its bottom
+// the car comes down and settles on the ground, on the streets and on ground lower than the
+// slider's bottom alike, and raising the slider takes it up again.
+TEST_F(FlyingCarTest, TheSliderAtItsBottomLandsTheCarAndRaisingItTakesOffAgain) {
+  for (const float ground : {kStreet, 5.0f}) {
+    SCOPED_TRACE(ground);
+    Ground({400, 1, 400}, {0, ground - 0.5f, 0}, "ground");
+    CarComponents& car = FlyingCar("FlyingCar_1", {0, ground, 0});
+    Step(5);
+    Seat(car.gameObject(), true);
+    Fly(true);
+    GlobalConstant::flySliderValue = ground + 20;
+    Seconds(8);
+    ASSERT_GT(Height(car), ground + 12) << "up and flying";
+
+    GlobalConstant::flySliderValue = air.sliderMin;
+    float fastest = 0;
+    for (int i = 0; i < 20 * 50 && !car.heliController->grounded(); ++i) {
+      Step();
+      fastest = std::max(fastest, -Body(car).velocity().y);
+    }
+    Seconds(1);
+    const float landed = Height(car);
+    Seconds(1);
+    EXPECT_TRUE(car.heliController->grounded());
+    EXPECT_NEAR(Height(car), ground, 0.6f) << "down on the ground";
+    EXPECT_NEAR(Height(car), landed, 0.15f) << "and stays there";
+    EXPECT_LT(fastest, 12.0f) << "a descent, not a fall";
+    EXPECT_TRUE(car.isCarFlying) << "still in flying mode until the player switches";
+
+    GlobalConstant::flySliderValue = ground + 20;
+    Seconds(4);
+    EXPECT_GT(Height(car), ground + 5) << "the slider takes it up again";
+    Fly(false);
+    Seat(car.gameObject(), false);
+    scene->Clear();
+    Step();
+  }
+}
+
 TEST_F(FlyingCarTest, ARingCountsOnceForThePlayersCarAndNotForAnyOther) {
   Street();
   CarComponents& mine = FlyingCar("FlyingCar_1", {0, kStreet, 0});
