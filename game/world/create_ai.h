@@ -4,7 +4,13 @@
 // car is named "AIVehicle", drives away from the waypoint along its street and keeps
 // right of the waypoint line. A traffic car that has driven more than `recycleDistance`
 // from the player while out of view is taken away (its count goes back to the manager),
-// so the traffic stays round the player. The pedestrians' side is not built yet.
+// so the traffic stays round the player.
+//
+// People: every `InstantiateTime` seconds one of the manager's human templates is spawned
+// on the navigation mesh within 50 m of the player (preferring points the main camera does
+// not see), up to `maxHumans`; each is counted once (SpawnedPerson) and joins the street
+// area (NearObjectController) it appears in. People left more than `humanRecycleDistance`
+// behind out of view are taken away and counted off, so the crowd walks with the player.
 // Main thread only.
 #pragma once
 
@@ -31,6 +37,13 @@ class CreateAI : public Component {
   int randomWay = 0;            // 1 against the links, 2 along them (two-way waypoints)
   int indexNumCar = 0;          // template index of the last car
   float recycleDistance = 120;  // m from the player beyond which unseen traffic goes
+  static constexpr float kHumanSpawnRadius = 50;    // m round the player
+  static constexpr float kHumanSampleRadius = 100;  // m a spawn point may move to reach the mesh
+  float humanTimer = 0;          // s to the next person
+  bool createHumans = true;
+  int IndexHuman = 0;            // template index of the last person
+  float humanRecycleDistance = 90;  // m behind which unseen people go
+  Ref<GameObject> AiHumanCreated;   // the last person spawned
 
   void OnCreate() override;
   void Update() override;
@@ -40,6 +53,13 @@ class CreateAI : public Component {
   void Recycle(Vec3 centre);
   // Puts a car on the waypoint unless one stands there or the limit is reached.
   void InstantiateVehicle(GameObject& node);
+  // Puts a copy of the template on the mesh near `centre` unless the limit is reached;
+  // the copy, or null.
+  GameObject* CeateAIHuman(const Template& person, Vec3 centre);
+  // Takes away the spawned people beyond humanRecycleDistance of `centre` out of view.
+  void RecycleHumans(Vec3 centre);
+  // One person round (the timer and the template draw).
+  void HumanRound(Vec3 centre);
 };
 
 }  // namespace sky::game
