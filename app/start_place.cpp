@@ -1,5 +1,8 @@
 #include "app/start_place.h"
 
+#include <cmath>
+#include <string>
+
 #include "content/city/city_info.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/parked_cars.h"
@@ -39,10 +42,18 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
   const CityPlan& plan = *city->plan;
   // A parked car's name stands the player beside its driver's door, facing it.
   if (content::ParkedCarHandle(plan, name, spot.position, spot.yaw)) return true;
+  // "Mission<N>": that mission's spawn (Mission0 is on the avenue), facing its target.
+  for (const content::city::MissionStart& m : plan.missions)
+    if (name == "Mission" + std::to_string(m.mission)) {
+      spot.position = m.spawn;
+      const Vec3 to = m.target - m.spawn;
+      spot.yaw = std::atan2(to.x, to.z) * 57.29578f;
+      return true;
+    }
   const PlacePoint* point = plan.FindPlace(name);
   if (!point) {
     error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) +
-            ", and the parked cars ParkedCar0..)";
+            ", the parked cars ParkedCar0.. and the mission starts Mission0..)";
     return false;
   }
   if (InsideSolidBuilding(plan, point->position))

@@ -19,4 +19,9 @@ game::CarTable LoadCarTable() {
                                          game::MinimalCarTable);
 }
 
+game::PeopleTable LoadPeopleTable() {
+  return data::LoadTable<game::PeopleTable>("people.json", BuiltInDataText("people.json"), game::ReadPeopleTable,
+                                            game::MinimalPeopleTable);
+}
+
 }  // namespace sky::content

@@ -11,6 +11,8 @@
 // not see), up to `maxHumans`; each is counted once (SpawnedPerson) and joins the street
 // area (NearObjectController) it appears in. People left more than `humanRecycleDistance`
 // behind out of view are taken away and counted off, so the crowd walks with the player.
+// The first round that finds the player puts out `startCrowd` people at once (the
+// population the play starts with).
 // Main thread only.
 #pragma once
 
@@ -44,6 +46,7 @@ class CreateAI : public Component {
   int IndexHuman = 0;            // template index of the last person
   float humanRecycleDistance = 90;  // m behind which unseen people go
   Ref<GameObject> AiHumanCreated;   // the last person spawned
+  int startCrowd = 0;               // people put out at once in the first round with a player
 
   void OnCreate() override;
   void Update() override;
@@ -60,6 +63,9 @@ class CreateAI : public Component {
   void RecycleHumans(Vec3 centre);
   // One person round (the timer and the template draw).
   void HumanRound(Vec3 centre);
+
+ private:
+  bool crowdPlaced_ = false;
 };
 
 }  // namespace sky::game

@@ -55,6 +55,13 @@ void CreateAI::HumanRound(Vec3 centre) {
     return;
   }
   RecycleHumans(centre);
+  if (!crowdPlaced_ && m->player) {
+    crowdPlaced_ = true;
+    for (int i = 0; i < startCrowd; ++i) {
+      const Template* person = m->humanTemplates[static_cast<size_t>(Random::Range(0, static_cast<int>(m->humanTemplates.size())))];
+      if (person) CeateAIHuman(*person, centre);
+    }
+  }
   IndexHuman = Random::Range(0, static_cast<int>(m->humanTemplates.size()));
   if (IndexHuman == kLevelEightTemplate && GlobalConstant::currentLevel != kLevelEight) IndexHuman = 0;
   if (const Template* person = m->humanTemplates[static_cast<size_t>(IndexHuman)]) CeateAIHuman(*person, centre);
