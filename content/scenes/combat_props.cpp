@@ -57,7 +57,6 @@ GameObject& MakePickup(Scene& scene, const std::string& tag, Vec3 foot) {
 }
 
 const Template* PickupTemplate(const std::string& tag) {
-  if (const Template* known = templates::Find("Pickup_" + tag)) return known;
   // Dropped at a person's feet: the marker floats above the spot like a placed one.
   return templates::Register("Pickup_" + tag, [tag](GameObject& root) { BuildPickup(root, tag, kPickupHeight); });
 }
