@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "game/world/ai_vehicle.h"
+#include "game/world/destroy_scene_object.h"
 #include "game/world/node.h"
 
 namespace sky::game {
@@ -69,7 +70,11 @@ void CreateAI::Recycle(Vec3 centre) {
     if (cam && cam->IsVisible(Aabb::FromCentreExtents(at, {2.5f, 1.5f, 2.5f}))) continue;
     scene().Destroy(car->gameObject());
     car->isExplosion = true;  // gone: not counted again before the frame ends
-    m->currentVehicles = std::max(0, m->currentVehicles - 1);
+    // Counted off once, whatever takes it away first (this, the despawn, its destruction).
+    if (auto* despawn = car->gameObject().GetComponent<DestroySceneObject>())
+      despawn->CountOff();
+    else
+      m->currentVehicles = std::max(0, m->currentVehicles - 1);
   }
 }
 
@@ -112,6 +117,11 @@ void CreateAI::InstantiateVehicle(GameObject& waypoint) {
   GameObject& car = m->vehicleTemplates[static_cast<size_t>(indexNumCar)](scene(), hit->point + right * shift, yaw);
   car.setName("AIVehicle");
   AiVehicleCreated = &car;
+  // Left far behind it goes, and its count with it.
+  auto* despawn = car.GetComponent<DestroySceneObject>();
+  if (!despawn) despawn = &car.AddComponent<DestroySceneObject>();
+  despawn->vehicle = true;
+  despawn->myRoot = &car;
   AIVehicle* ai = car.GetComponent<AIVehicle>();
   if (!ai) return;
   ai->vehicleStatus = VehicleStatus::AI;

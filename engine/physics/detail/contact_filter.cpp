@@ -18,6 +18,8 @@ bool ObjectsMayInteract(const btCollisionObject* oa, const btCollisionObject* ob
   const Actor* b = ActorOf(ob);
   if (!a || !b) return true;
   if (!ActorsMayInteract(*a, *b)) return false;
+  // Bodies joined by a joint that keeps them apart (Bullet's constraint links).
+  if (!oa->checkCollideWith(ob)) return false;
   if (a->singleState && b->singleState && !CollidersMayInteract(*a->singleState, *b->singleState)) return false;
   return true;
 }

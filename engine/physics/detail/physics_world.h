@@ -22,6 +22,7 @@
 
 namespace sky {
 class Collider;
+class Joint;
 class Rigidbody;
 }  // namespace sky
 
@@ -68,6 +69,9 @@ class World {
   void RemoveBody(Rigidbody& b);
   void BodyStructureChanged(Rigidbody& b);
   void BodyPropertiesChanged(Rigidbody& b);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+  void JointChanged(Joint& j);
 
   // --- the frame ---
   // Interpolation bookkeeping at the start of a frame (`frameTime` of game time).
@@ -113,6 +117,12 @@ class World {
   void RemoveFromWorld(Actor& actor);
   void AddToWorld(Actor& actor);
   void MarkStructure() { structureDirty_ = true; }
+  // Joints (world_joints.cpp): out of Bullet whenever a body of theirs leaves it, built
+  // again at the structural pass.
+  void DropJointsOf(const btRigidBody& object);
+  void DropJoint(Joint& j);
+  void BuildJoints();
+  void BuildJoint(Joint& j);
 
   // --- per step ---
   void DetectChanges(bool everything);
@@ -153,6 +163,7 @@ class World {
   std::vector<Collider*> changedLists_;  // scratch: shapes moving between the two
   size_t sweepOffset_ = 0;
   std::vector<Rigidbody*> bodies_;
+  std::vector<Joint*> joints_;
   bool structureDirty_ = false;
   bool aabbsStale_ = false;
   int64_t stepIndex_ = 0;

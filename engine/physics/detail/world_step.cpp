@@ -56,6 +56,7 @@ void World::Sync(bool pollTransforms, bool everything) {
     }
     for (size_t i = 0; i < bodies_.size(); ++i)
       if (bodies_[i]->state().dirty) RebuildBody(*bodies_[i]);
+    BuildJoints();
     aabbsStale_ = true;
   }
   if (pollTransforms) {

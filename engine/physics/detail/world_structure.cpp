@@ -86,6 +86,7 @@ World::World() {
 World::~World() { DetachAll(); }
 
 void World::DetachAll() {
+  while (!joints_.empty()) RemoveJoint(*joints_.back());
   pairs_.Clear();
   bodyPairs_.Clear();
   while (!colliders_.empty()) RemoveCollider(*colliders_.back());
@@ -108,6 +109,7 @@ void World::AddToWorld(Actor& actor) {
 
 void World::RemoveFromWorld(Actor& actor) {
   if (!actor.inWorld) return;
+  if (actor.kind == Actor::Kind::Body && !joints_.empty()) DropJointsOf(*actor.object);
   world_->removeRigidBody(actor.object);
   actor.inWorld = false;
 }
