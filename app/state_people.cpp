@@ -21,7 +21,7 @@
 #include "game/world/ai_character_control.h"
 #include "game/world/ai_contoller.h"
 #include "game/world/enemy_activater.h"
-#include "game/world/person_count.h"
+#include "game/world/destroy_scene_object.h"
 
 namespace sky::app {
 
@@ -45,8 +45,8 @@ void WritePeopleState(nlohmann::json& state, const StateSources& from) {
     if (player && Distance(player->transform().position(), c->transform().position()) <= kNearPlayer) ++near;
   }
   int spawnedReal = 0, corpses = 0;
-  for (const game::SpawnedPerson* p : from.scene.FindObjectsOfType<game::SpawnedPerson>())
-    if (!p->countedOff) ++spawnedReal;
+  for (const game::DestroySceneObject* p : from.scene.FindObjectsOfType<game::DestroySceneObject>())
+    if (p->human && !p->countedOff()) ++spawnedReal;
   for (const GameObject* o : from.scene.FindGameObjectsWithTag("Human"))
     if (o->pendingDestroy() || !o->GetComponent<AICharacterControl>()) ++corpses;
   nlohmann::json aliveByKind = nlohmann::json::object(), deadByKind = nlohmann::json::object();

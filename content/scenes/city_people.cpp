@@ -13,6 +13,7 @@
 #include "game/world/ai_character_control.h"
 #include "game/world/ai_contoller.h"
 #include "game/world/create_ai.h"
+#include "game/world/destroy_scene_object.h"
 #include "game/world/enemy_activater.h"
 #include "game/world/near_object_controller.h"
 
@@ -49,6 +50,10 @@ game::AICharacterControl* PlaceGuard(Scene& scene, const Template* kind, Vec3 at
   if (!kind) return nullptr;
   const Vec3 to{facing.x - at.x, 0, facing.z - at.z};
   GameObject& guard = scene.Spawn(*kind, OnFoot(at), Quat::LookRotation(to), parent);
+  // Placed for good: never taken away, never knocked down by cars, never counted.
+  auto& stay = guard.AddComponent<game::DestroySceneObject>();
+  stay.isStaticMan = true;
+  stay.myRoot = &guard;
   return guard.GetComponent<game::AICharacterControl>();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/data/game_tables.h"
+#include "content/models/character_ragdoll.h"
 #include "content/models/character_rig.h"
 #include "content/models/models.h"
 #include "content/scenes/combat_props.h"
@@ -11,6 +12,7 @@
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/random.h"
+#include "engine/motor/ragdoll.h"
 #include "engine/motor/third_person_character.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
@@ -129,7 +131,8 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   auto& ai = root.AddComponent<game::AICharacterControl>();
   game::ParseCharacterAction(spec.kind, ai.charaterAction);
   ai.fightrangeDistance = spec.fightRange;
-  ai.playerRoot = rig.bone(HumanBone::Hips);
+  // The bones' bodies follow the animation until death lets them fall.
+  ai.playerRoot = &BuildCharacterRagdoll(root, rig, spec.mass);
   ai.blood = fx.blood;
   ai.PickupItems = loot;
   const SoundBank& sounds = GameSounds();
@@ -138,6 +141,7 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   AddFist(rig.bone(HumanBone::RightLowerArm));
   if (const size_t gun = GunIndex(guns, spec.weapon); gun < guns.size())
     AddGun(rig.bone(HumanBone::RightLowerArm), ai, guns[gun], gun, fx);
+  IgnoreCollisionsWithin(root);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/motor/ragdoll.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
 #include "game/base/global_constant.h"
@@ -19,13 +20,13 @@
 #include "game/base/weapon_system.h"
 #include "game/world/ai_character_control.h"
 #include "game/world/ai_vehicle.h"
-#include "game/world/person_count.h"
+#include "game/world/death_drop.h"
+#include "game/world/destroy_scene_object.h"
 
 namespace sky::game {
 
 namespace {
 
-constexpr float kBloodSeconds = 1.0f;
 // Past this many kills a vehicle whose shape is named "m1" bounces people off.
 constexpr int kM1KillLimit = 11;
 
@@ -44,11 +45,7 @@ AIVehicle* VehicleOf(const Collision& c) {
 }  // namespace
 
 void AICharacterControl::DisableRagdoll(bool active) {
-  GameObject* root = playerRoot.get();
-  if (!root) return;
-  for (Rigidbody* body : root->GetComponentsInChildren<Rigidbody>(true)) body->setIsKinematic(!active);
-  for (Collider* shape : root->GetComponentsInChildren<Collider>(true))
-    if (!shape->isTrigger()) shape->setEnabled(active);
+  if (GameObject* root = playerRoot.get()) SetRagdollActive(*root, active);
 }
 
 void AICharacterControl::Dead() {
@@ -84,22 +81,14 @@ void AICharacterControl::Dead() {
       voice->Play();
     }
   scene().Destroy(gameObject(), kCorpseSeconds);
-  CountOffPerson(gameObject());
+  // Counted off once, and only if the spawner counted it in.
+  DestroySceneObject::CountOff(gameObject());
   log::Info("I am dead");
   DropLoot();
 }
 
 void AICharacterControl::DropLoot() {
-  if (PickupItems.empty()) return;
-  const int r = Random::Range(0, 10);
-  const Template* item = nullptr;
-  if (r > 6) {
-    if (PickupItems.size() > 1)
-      item = PickupItems[static_cast<size_t>(Random::Range(1, static_cast<int>(PickupItems.size())))];
-  } else {
-    item = PickupItems[0];
-  }
-  if (item) scene().Spawn(*item, transform().position(), transform().rotation());
+  DropPickup(scene(), PickupItems, transform().position(), transform().rotation(), Random::Stream());
 }
 
 void AICharacterControl::OnContactEnter(const Collision& contact) {
@@ -113,10 +102,9 @@ void AICharacterControl::HitByVehicle(const Collision& contact) {
   const NavMeshAgent* agent = agent_.get();
   const Vec3 own = agent ? agent->velocity() : Vec3::zero();
   if ((contact.relativeVelocity + own).magnitude() <= kVehicleKillSpeed) return;
-  if (IsStaticPerson(gameObject())) return;
+  if (const auto* despawn = GetComponent<DestroySceneObject>(); despawn && despawn->isStaticMan) return;
 
-  if (Transform* anchor = transform().GetChild(0); anchor && blood && WeaponSystem::Pool)
-    WeaponSystem::Pool->Spawn(blood, anchor->position(), anchor->rotation(), kBloodSeconds);
+  SpawnHitBlood(gameObject(), blood);
   if (const AIVehicle* car = VehicleOf(contact); car && car->vehicleStatus == VehicleStatus::Player)
     GlobalConstant::policeManActive = true;
   if (contact.collider && contact.collider->gameObject().name() == "m1") {

@@ -8,7 +8,7 @@
 //
 // People: every `InstantiateTime` seconds one of the manager's human templates is spawned
 // on the navigation mesh within 50 m of the player (preferring points the main camera does
-// not see), up to `maxHumans`; each is counted once (SpawnedPerson) and joins the street
+// not see), up to `maxHumans`; each is counted once (DestroySceneObject) and joins the street
 // area (NearObjectController) it appears in. People left more than `humanRecycleDistance`
 // behind out of view are taken away and counted off, so the crowd walks with the player.
 // The first round that finds the player puts out `startCrowd` people at once (the

@@ -14,7 +14,7 @@
 #include "game/world/ai_character_control.h"
 #include "game/world/create_ai.h"
 #include "game/world/near_object_controller.h"
-#include "game/world/person_count.h"
+#include "game/world/destroy_scene_object.h"
 
 namespace sky::game {
 
@@ -80,7 +80,9 @@ GameObject* CreateAI::CeateAIHuman(const Template& person, Vec3 centre) {
   if (!spot || m->currentHumans >= m->maxHumans) return nullptr;
   m->currentHumans += 1;
   GameObject& copy = scene().Spawn(person, *spot, Quat::identity());
-  copy.AddComponent<SpawnedPerson>();
+  auto& despawn = copy.AddComponent<DestroySceneObject>();
+  despawn.human = true;
+  despawn.myRoot = &copy;
   AiHumanCreated = &copy;
   if (AICharacterControl* ai = copy.GetComponent<AICharacterControl>())
     if (NearObjectController* area = AreaAt(scene(), *spot)) area->nearObjects.emplace_back(ai);
@@ -88,12 +90,12 @@ GameObject* CreateAI::CeateAIHuman(const Template& person, Vec3 centre) {
 }
 
 void CreateAI::RecycleHumans(Vec3 centre) {
-  for (SpawnedPerson* person : scene().FindObjectsOfType<SpawnedPerson>()) {
-    if (person->countedOff) continue;
+  for (DestroySceneObject* person : scene().FindObjectsOfType<DestroySceneObject>()) {
+    if (!person->human || person->countedOff() || person->isStaticMan) continue;
     const Vec3 at = person->transform().position();
     if (Distance(at, centre) <= humanRecycleDistance || InView(at)) continue;
-    CountOffPerson(person->gameObject());
-    scene().Destroy(person->gameObject());
+    person->CountOff();
+    scene().Destroy(person->myRoot ? *person->myRoot : person->gameObject());
   }
 }
 
