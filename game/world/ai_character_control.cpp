@@ -92,8 +92,8 @@ void AICharacterControl::MuckAbout() {
 }
 
 void AICharacterControl::playerFind() {
-  const GameController* controller = GameController::Instance;
-  player = controller ? controller->plyr.get() : nullptr;
+  // Without a gameplay controller (a test scene) the player given stays.
+  if (const GameController* controller = GameController::Instance) player = controller->plyr.get();
 }
 
 bool AICharacterControl::HasPlayer() {
