@@ -21,6 +21,7 @@ namespace sky::content {
 
 namespace {
 
+constexpr float kSpawnRound = 0.25f;  // s between the spawner's rounds
 constexpr float kAreaSpacing = 100;   // m between street areas' centres
 constexpr float kAreaRadius = 75;     // m: reaches the corners of its square
 constexpr float kZoneRadius = 14;     // m of a guards' zone
@@ -103,6 +104,9 @@ void PlaceCityPeople(Scene& scene, const city::CityPlan& plan, game::AIContoller
   manager.humanTemplates = people.spawnList;
   manager.maxHumans = kMaxHumans;
   spawner.startCrowd = kStartCrowd;
+  // A person every quarter second keeps the crowd up round a player walking through town
+  // (the car rounds come as often; the car limit holds the traffic).
+  spawner.InstantiateTime = kSpawnRound;
   PlaceAreas(scene, plan);
   PlaceGuards(scene, plan, people);
 }

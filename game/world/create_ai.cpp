@@ -49,7 +49,7 @@ void CreateAI::Update() {
   if (!AICScript) AICScript = AIContoller::manager;
   const AIContoller* m = AICScript.get();
   const Vec3 centre = m && m->player ? m->player->transform().position() : transform().position();
-  HumanRound(centre);
+  HumanRound(m && m->player ? HumanCentre(centre) : centre);
   if (!createVehicles) return;
   if (vehicleTimer > 0) {
     vehicleTimer = MoveTowards(vehicleTimer, 0, Time::deltaTime());

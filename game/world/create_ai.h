@@ -8,7 +8,8 @@
 //
 // People: every `InstantiateTime` seconds one of the manager's human templates is spawned
 // on the navigation mesh within 50 m of the player (preferring points the main camera does
-// not see), up to `maxHumans`; each is counted once (DestroySceneObject) and joins the street
+// not see; a moving player's circle leads it by where it will be in a few seconds, so the
+// street ahead fills as the one behind empties), up to `maxHumans`; each is counted once (DestroySceneObject) and joins the street
 // area (NearObjectController) it appears in. People left more than `humanRecycleDistance`
 // behind out of view are taken away and counted off, so the crowd walks with the player.
 // The first round that finds the player puts out `startCrowd` people at once (the
@@ -44,7 +45,7 @@ class CreateAI : public Component {
   float humanTimer = 0;          // s to the next person
   bool createHumans = true;
   int IndexHuman = 0;            // template index of the last person
-  float humanRecycleDistance = 90;  // m behind which unseen people go
+  float humanRecycleDistance = 70;  // m beyond which unseen people go
   Ref<GameObject> AiHumanCreated;   // the last person spawned
   int startCrowd = 0;               // people put out at once in the first round with a player
 
@@ -65,7 +66,12 @@ class CreateAI : public Component {
   void HumanRound(Vec3 centre);
 
  private:
+  // The centre of the people's spawn circle: the player, led by its recent velocity.
+  Vec3 HumanCentre(Vec3 player);
   bool crowdPlaced_ = false;
+  bool seenPlayer_ = false;
+  Vec3 lastPlayer_;
+  Vec3 playerVelocity_;  // m/s, smoothed
 };
 
 }  // namespace sky::game

@@ -45,7 +45,27 @@ NearObjectController* AreaAt(Scene& scene, Vec3 at) {
   return best;
 }
 
+// How far ahead a moving player's spawn circle leads it: its motion over this long, at most
+// the farthest distance, so people still appear round it.
+constexpr float kLeadSeconds = 5;
+constexpr float kMaxLead = 35;  // m
+constexpr float kVelocitySmoothing = 2;  // per second
+
 }  // namespace
+
+Vec3 CreateAI::HumanCentre(Vec3 player) {
+  const float dt = Time::deltaTime();
+  if (seenPlayer_ && dt > 0) {
+    const Vec3 now = (player - lastPlayer_) / dt;
+    // A jump (a warp, a respawn) is no motion.
+    if (now.magnitude() < 60) playerVelocity_ = Lerp(playerVelocity_, now, Clamp01(kVelocitySmoothing * dt));
+  }
+  seenPlayer_ = true;
+  lastPlayer_ = player;
+  Vec3 lead{playerVelocity_.x * kLeadSeconds, 0, playerVelocity_.z * kLeadSeconds};
+  if (lead.magnitude() > kMaxLead) lead = lead.normalized() * kMaxLead;
+  return player + lead;
+}
 
 void CreateAI::HumanRound(Vec3 centre) {
   const AIContoller* m = AICScript.get();
