@@ -25,6 +25,7 @@
 #include "game/player/weapon_controller.h"
 #include "game/player/weapon_launcher.h"
 #include "game/world/ai_character_control.h"
+#include "game/world/kill_status_update.h"
 
 namespace sky::content {
 
@@ -35,6 +36,8 @@ constexpr float kHitVolumeRadius = 0.42f;  // m: the melee volume, a little wide
 constexpr float kAgentRadius = 0.35f;    // m the crowd keeps people apart by
 constexpr float kFistRadius = 0.1f;      // m
 constexpr Vec3 kHandOffset{0, -0.29f, 0.005f};
+// Each mission's kill target, by mission number (0 and 10 count none).
+const std::vector<int> kMissionKillTargets{0, 5, 5, 3, 3, 5, 5, 5, 5, 5, 0};
 
 GameObject& Child(GameObject& parent, const std::string& name, Vec3 local) {
   GameObject& c = parent.scene().CreateObject(name, &parent.transform());
@@ -142,6 +145,15 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   if (const size_t gun = GunIndex(guns, spec.weapon); gun < guns.size())
     AddGun(rig.bone(HumanBone::RightLowerArm), ai, guns[gun], gun, fx);
   IgnoreCollisionsWithin(root);
+
+  // The mission's tally: wanderers count as civilians, both police kinds as police.
+  auto& tally = root.AddComponent<game::KillStatusUpdate>();
+  using A = game::CharacterAction;
+  tally.civilin = ai.charaterAction == A::Runner || ai.charaterAction == A::Fighter;
+  tally.policeman = ai.charaterAction == A::PoliceMan || ai.charaterAction == A::PoliceManStatic;
+  tally.police = tally.policeman;
+  tally.male = tally.civilin;
+  tally.MissionEnemy = kMissionKillTargets;
 }
 
 }  // namespace

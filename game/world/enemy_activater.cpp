@@ -6,6 +6,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "game/world/ai_character_control.h"
 #include "game/world/ai_vehicle.h"
+#include "game/world/kill_status_update.h"
 
 namespace sky::game {
 
@@ -48,13 +49,13 @@ void EnemyActivater::WakeTheList() {
   if (volume_) volume_->setEnabled(false);
   if (wakings_ > 0) return;  // several shapes of one car can enter in the same step
   ++wakings_;
-  for (size_t i = 0; i < nearObjController.size(); ++i) {
+  for (Ref<AICharacterControl>& entry : nearObjController) {
     // A guard shot before the zone woke is gone (or dying): nothing to wake.
-    AICharacterControl* guard = nearObjController[i].get();
+    AICharacterControl* guard = entry.get();
     if (!guard || guard->dead()) continue;
     guard->activeEnemy = true;
-    if (i < arrows.size())
-      if (GameObject* arrow = arrows[i].get()) arrow->SetActive(true);
+    if (auto* tally = guard->GetComponent<KillStatusUpdate>())
+      if (GameObject* arrow = tally->arrowObj.get()) arrow->SetActive(true);
   }
 }
 

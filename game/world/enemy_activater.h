@@ -26,8 +26,6 @@ class EnemyActivater : public Component {
 
   Ref<GameObject> PoliceParent;                          // shown 2 s in; none is fine
   std::vector<Ref<AICharacterControl>> nearObjController;  // the characters it wakes
-  // Each listed character's kill-target arrow (same order; empty entries show nothing).
-  std::vector<Ref<GameObject>> arrows;
 
   // How many times the zone has woken its list (0 or 1).
   int wakings() const { return wakings_; }

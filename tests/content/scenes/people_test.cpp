@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/preference_store.h"
 #include "game/player/weapon_controller.h"
 #include "game/player/weapon_launcher.h"
 #include "game/world/ai_vehicle.h"
@@ -90,6 +91,25 @@ TEST_F(PeopleTest, TwentyBlowsKillOnceWithOneDropOneCountAndTheBodyGoesAfterFive
   Seconds(2.1f);
   EXPECT_FALSE(body) << "gone after five seconds";
   EXPECT_EQ(manager->currentHumans, 0) << "the other person was despawned, the corpse not counted twice";
+}
+
+TEST_F(PeopleTest, AShotPoliceOfficerInMissionOneFallsDropsOnceIsGoneInFiveSecondsAndCountsOneKill) {
+  PreferenceStore::Instance().SetInt("mission", 1);
+  AICharacterControl& officer = Person("Police", {0, 0, 10});
+  AICharacterControl& bystander = Person("Civilian", {6, 0, 10});
+  Ref<GameObject> body = &officer.gameObject();
+  Seconds(0.5f);
+  officer.GetComponent<game::StatusInGame>()->hp = 0;  // what the camera's aim test does
+  bystander.GetComponent<game::StatusInGame>()->hp = 0;  // a civilian does not count in mission 1
+  Seconds(0.5f);
+  EXPECT_TRUE(body && !body->GetComponent<AICharacterControl>()) << "dead: the mind is gone, the body lies";
+  EXPECT_EQ(GlobalConstant::totalKill, 1);
+  EXPECT_EQ(Loot(), 2) << "one drop each";
+  Seconds(4.6f);
+  EXPECT_FALSE(body);
+  EXPECT_EQ(GlobalConstant::totalKill, 1);
+  EXPECT_EQ(Loot(), 2) << "the drops stay for the player";
+  PreferenceStore::Instance().DeleteAll();
 }
 
 TEST_F(PeopleTest, AHandPlacedPersonsDeathLeavesTheSpawnersCountAlone) {
