@@ -114,11 +114,12 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   capsule.setHeight(height);
   capsule.setCenter({0, height * 0.5f, 0});
   GameObject& hitVolume = Child(root, "HitVolume", {});
+  // Clear of the feet, so it does not sit in the ground's volume and feel it every step.
   auto& melee = hitVolume.AddComponent<CapsuleCollider>();
   melee.setIsTrigger(true);
   melee.setRadius(kHitVolumeRadius);
-  melee.setHeight(height);
-  melee.setCenter({0, height * 0.5f, 0});
+  melee.setHeight(height * 0.8f);
+  melee.setCenter({0, height * 0.58f, 0});
 
   auto& agent = root.AddComponent<NavMeshAgent>();
   agent.setSpeed(spec.walkSpeed);
