@@ -47,6 +47,7 @@ void Ball(GameObject& bone, Rigidbody& parent, Vec3 twistAxis, Vec3 swingAxis, f
   j.setSwingAxis(swingAxis);
   j.setLimits(swing1, swing2, twist);
   j.setConnectedBody(&parent);
+  j.TakeRestPose();  // the bones stand at rest now, whatever the rig does before the first step
 }
 
 // A hinge at the bone's own pivot about its x axis (positive turns its lower end back).
@@ -56,6 +57,7 @@ void Hinge(GameObject& bone, Rigidbody& parent, float minAngle, float maxAngle) 
   j.setUseLimits(true);
   j.setLimits(minAngle, maxAngle);
   j.setConnectedBody(&parent);
+  j.TakeRestPose();
 }
 
 }  // namespace

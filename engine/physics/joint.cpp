@@ -1,9 +1,11 @@
 #include "engine/physics/joint.h"
 
 #include "engine/physics/detail/joint_state.h"
+#include "engine/physics/detail/world_pose.h"
 #include "engine/physics/detail/physics_world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
 
 namespace sky {
 
@@ -48,6 +50,18 @@ void Joint::setAxis(Vec3 local) {
 void Joint::setEnableCollision(bool collide) {
   if (collide == enableCollision_) return;
   enableCollision_ = collide;
+  Changed(false);
+}
+
+void Joint::TakeRestPose() {
+  using namespace physics_detail;
+  JointDescription d;
+  Describe(d);
+  const Pose world = Compose(PlacementOf(transform()).pose(), Pose{anchor_, JointFrameRotation(d)});
+  Rigidbody* connected = connected_.get();
+  if (connectedSet_ && !connected) return;  // joined to a body that is gone: nothing to take
+  state_->rest = connected ? Compose(Inverse(PlacementOf(connected->transform()).pose()), world) : world;
+  state_->haveRest = true;
   Changed(false);
 }
 

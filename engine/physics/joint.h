@@ -3,8 +3,8 @@
 // joined to (`connectedBody`); without one set it is joined to a fixed point of the world.
 // `anchor` and the axes are in the own object's local frame (metres, not scaled); where
 // the joint sits on the connected body is taken once, from the two bodies' placements the
-// first time both are in the world, so the pose at that moment is the joint's rest pose
-// (angle 0). Later kinematic<->dynamic switches, shape changes and re-enables keep it.
+// first time both are in the world (or when TakeRestPose is called), so the pose at that
+// moment is the joint's rest pose (angle 0). Later kinematic<->dynamic switches, shape changes and re-enables keep it.
 //
 // The joint acts while it is enabled on an active object and both bodies are in the world
 // with at least one of them dynamic (two kinematic bodies are simply moved). It is taken
@@ -47,6 +47,11 @@ class Joint : public Component {
   // Whether the two joined bodies still collide with each other (default false).
   bool enableCollision() const { return enableCollision_; }
   void setEnableCollision(bool collide);
+
+  // Takes the rest pose now, from the two objects' placements as they stand (instead of at
+  // the first step with both bodies in the world): a rig's joints are set up this way while
+  // its bones are still at rest, whatever the animation does before the first step.
+  void TakeRestPose();
 
   // Whether the joint holds its bodies now (both in the world, one of them dynamic).
   bool acting() const;

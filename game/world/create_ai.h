@@ -4,13 +4,16 @@
 // car is named "AIVehicle", drives away from the waypoint along its street and keeps
 // right of the waypoint line. A traffic car that has driven more than `recycleDistance`
 // from the player while out of view is taken away (its count goes back to the manager),
-// so the traffic stays round the player.
+// so the traffic stays round the player. Each car carries a DestroySceneObject (vehicle),
+// which despawns it beyond its clearDistance and counts it off exactly once however it
+// goes.
 //
 // People: every `InstantiateTime` seconds one of the manager's human templates is spawned
 // on the navigation mesh within 50 m of the player (preferring points the main camera does
 // not see; a moving player's circle leads it by where it will be in a few seconds, so the
-// street ahead fills as the one behind empties), up to `maxHumans`; each is counted once (DestroySceneObject) and joins the street
-// area (NearObjectController) it appears in. People left more than `humanRecycleDistance`
+// street ahead fills as the one behind empties), up to `maxHumans`; each carries a
+// DestroySceneObject (human), so it is counted off once, and joins the street area
+// (NearObjectController) it appears in. People left more than `humanRecycleDistance`
 // behind out of view are taken away and counted off, so the crowd walks with the player.
 // The first round that finds the player puts out `startCrowd` people at once (the
 // population the play starts with).

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/physics/detail/world_pose.h"
 
@@ -49,6 +50,9 @@ struct JointState {
   Pose rest;               // the joint frame in the connected object's frame (or the world's)
   bool warnedNoBody = false;
 };
+
+// The joint frame's rotation in the own object's frame, from the description's axes.
+Quat JointFrameRotation(const JointDescription& d);
 
 // The hinge's angle of the own body about its axis, degrees (0 when not in Bullet).
 float HingeAngleDegrees(const JointState& s);

@@ -36,9 +36,11 @@ btVector3 Perpendicular(const btVector3& v) {
   return v.cross(other).normalized();
 }
 
-// The joint frame's rotation in the own object's frame. Hinge: z along the axis.
-// Cone-twist: x along the twist axis, z along the swing axis (made perpendicular).
-Quat FrameRotation(const JointDescription& d) {
+}  // namespace
+
+// Hinge: z along the axis. Cone-twist: x along the twist axis, z along the swing axis
+// (made perpendicular).
+Quat JointFrameRotation(const JointDescription& d) {
   btVector3 x, y, z;
   if (d.kind == JointDescription::Kind::Hinge) {
     z = UnitOr(d.axis, btVector3(1, 0, 0));
@@ -56,6 +58,8 @@ Quat FrameRotation(const JointDescription& d) {
   basis.getRotation(q);
   return FromBt(q).normalized();
 }
+
+namespace {
 
 // The object's pose from its Bullet body (whose origin is the centre of mass).
 Pose ObjectPose(const BodyState& s) {
@@ -114,7 +118,8 @@ void World::DropJoint(Joint& j) {
 }
 
 void World::DropJointsOf(const btRigidBody& object) {
-  bool dropped = false;
+  // Every caller is part of a structural change already marked (a body leaving, a shape
+  // leaving its body) or of the structural pass itself, which builds the joints last.
   for (Joint* j : joints_) {
     JointState& s = j->state();
     if (!s.inBullet) {
@@ -124,9 +129,7 @@ void World::DropJointsOf(const btRigidBody& object) {
     }
     if (&s.constraint->getRigidBodyA() != &object && &s.constraint->getRigidBodyB() != &object) continue;
     DropJoint(*j);
-    dropped = true;
   }
-  if (dropped) MarkStructure();
 }
 
 void World::BuildJoints() {
@@ -164,7 +167,7 @@ void World::BuildJoint(Joint& j) {
 
   JointDescription d;
   j.Describe(d);
-  const Pose local{j.anchor_, FrameRotation(d)};
+  const Pose local{j.anchor_, JointFrameRotation(d)};
   const Pose world = Compose(ObjectPose(*own), local);
   if (!s.haveRest) {
     s.rest = connected ? Compose(Inverse(ObjectPose(*connected)), world) : world;

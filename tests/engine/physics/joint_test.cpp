@@ -55,6 +55,24 @@ TEST_F(JointTest, HingeSwingsWithinItsLimitsAndCountsItsAngleLikeAngleAxis) {
   EXPECT_LT(worstDrift, 0.04f);  // the top end stays on the anchor
 }
 
+TEST_F(JointTest, TheRestPoseCanBeTakenBeforeTheFirstStep) {
+  GameObject& hook = Make("hook", {0, 3, 0});
+  Rigidbody& hookBody = hook.AddComponent<Rigidbody>();
+  hookBody.setIsKinematic(true);
+  Rigidbody& bar = Bar("bar", {0, 2.5f, 0});
+  bar.setUseGravity(false);
+  auto& hinge = bar.gameObject().AddComponent<HingeJoint>();
+  hinge.setAnchor({0, 0.5f, 0});
+  hinge.setAxis({0, 0, 1});
+  hinge.setConnectedBody(&hookBody);
+  hinge.TakeRestPose();
+  // Turned about the anchor before the physics sees it: the joint counts the turn.
+  bar.transform().setRotation(Quat::AngleAxis(30, {0, 0, 1}));
+  bar.transform().setPosition(Vec3{0, 3, 0} + Quat::AngleAxis(30, {0, 0, 1}) * Vec3{0, -0.5f, 0});
+  Step();
+  EXPECT_NEAR(hinge.angle(), 30, 0.1f);
+}
+
 TEST_F(JointTest, ConeTwistHoldsItsCone) {
   Rigidbody& bar = Bar("bar", {0, 2, 0});
   auto& cone = bar.gameObject().AddComponent<ConeTwistJoint>();
