@@ -7,6 +7,7 @@
 #include "content/city/city_layers.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/people_templates.h"
+#include "engine/core/log.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/game_object.h"
@@ -100,6 +101,11 @@ void PlaceGuards(Scene& scene, const city::CityPlan& plan, const PeopleTemplates
 }  // namespace
 
 void PlaceCityPeople(Scene& scene, const city::CityPlan& plan, game::AIContoller& manager, game::CreateAI& spawner) {
+  // People walk the navigation mesh; a scene run without navigation has nobody in it.
+  if (!NavSystem::active()) {
+    log::Info("no navigation in this scene: the city has no people");
+    return;
+  }
   const PeopleTemplates people = RegisterPeopleTemplates();
   manager.humanTemplates = people.spawnList;
   manager.maxHumans = kMaxHumans;

@@ -2,7 +2,8 @@
 // people.json by their spawn weights, up to kMaxHumans), the street areas whose people
 // answer gunfire and the police alarm together, and the hand-placed guards: police
 // guards in the police station's yard with the station's officers as the zone's police
-// group, and gunmen at mission targets, each group woken by its zone. Main thread only.
+// group, and gunmen at mission targets, each group woken by its zone. A scene without a
+// navigation system gets no people (they could not walk). Main thread only.
 #pragma once
 
 #include "engine/scene/scene.h"

@@ -20,7 +20,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
+#include "game/world/people_random.h"
 #include "game/base/status_in_game.h"
 #include "game/player/weapon_controller.h"
 #include "game/player/weapon_launcher.h"
@@ -32,6 +34,8 @@ namespace sky::content {
 namespace {
 
 constexpr float kCapsuleRadius = 0.3f;   // m
+constexpr float kCapsuleLift = 0.25f;    // m from the feet to the capsule's bottom
+constexpr float kCarriedMass = 1;        // kg of the body the agent carries
 constexpr float kHitVolumeRadius = 0.42f;  // m: the melee volume, a little wider than the body
 constexpr float kAgentRadius = 0.35f;    // m the crowd keeps people apart by
 constexpr float kFistRadius = 0.1f;      // m
@@ -90,6 +94,11 @@ void AddGun(GameObject* hand, game::AICharacterControl& ai, const game::GunSpec&
   ai.WeaponObj = &model;
 }
 
+void SetLayerBelow(GameObject& object, int layer) {
+  object.setLayer(layer);
+  for (Transform* child : object.transform().children()) SetLayerBelow(child->gameObject(), layer);
+}
+
 size_t GunIndex(const game::GunTable& guns, const std::string& name) {
   for (size_t i = 0; i < guns.size(); ++i)
     if (guns[i].name == name) return i;
@@ -99,20 +108,23 @@ size_t GunIndex(const game::GunTable& guns, const std::string& name) {
 void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::GunTable& guns,
                  const WeaponTemplates& fx, const std::vector<const Template*>& loot) {
   root.setTag("Human");
-  const int outfit = spec.outfits[static_cast<size_t>(Random::Range(0, static_cast<int>(spec.outfits.size())))];
-  const float height = Random::Range(spec.minHeight, spec.maxHeight);
+  const int outfit = spec.outfits[static_cast<size_t>(game::PeopleRandom().Range(0, static_cast<int>(spec.outfits.size())))];
+  const float height = game::PeopleRandom().Range(spec.minHeight, spec.maxHeight);
   // First, so the hips ("Body") are the root's first child: blood and shots aim there.
   HumanoidRig& rig = BuildRiggedCharacter(root, outfit, height);
 
+  // The agent carries the person over the mesh (the motor only turns and animates it), so
+  // the body floats without gravity and is light: a car running into it knocks it aside
+  // rather than meeting a wall (the ragdoll that falls carries the person's real mass). The capsule stops short of the feet, clear of kerbs and of the ground the mesh's
+  // rounded heights would sink it into.
   auto& body = root.AddComponent<Rigidbody>();
-  body.setMass(spec.mass);
+  body.setMass(kCarriedMass);
   body.setFreezeRotation(true);
-  // The agent carries the person over the mesh; the body follows it.
-  body.setIsKinematic(true);
+  body.setUseGravity(false);
   auto& capsule = root.AddComponent<CapsuleCollider>();
   capsule.setRadius(kCapsuleRadius);
-  capsule.setHeight(height);
-  capsule.setCenter({0, height * 0.5f, 0});
+  capsule.setHeight(height - kCapsuleLift);
+  capsule.setCenter({0, (height + kCapsuleLift) * 0.5f, 0});
   GameObject& hitVolume = Child(root, "HitVolume", {});
   // Clear of the feet, so it does not sit in the ground's volume and feel it every step.
   auto& melee = hitVolume.AddComponent<CapsuleCollider>();
@@ -129,6 +141,8 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   agent.updateRotation = false;  // the motor turns the body towards its move
   auto& motor = root.AddComponent<ThirdPersonCharacter>();
   motor.runSpeed = game::AICharacterControl::kFleeHitSpeed;
+  motor.moveSpeedMultiplier = 0;  // the agent moves the person
+  motor.gravityMultiplier = 1;    // and holds it on the ground
   root.AddComponent<game::StatusInGame>().hp = spec.hp;
   root.AddComponent<AudioSource>();
 
@@ -137,6 +151,9 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   ai.fightrangeDistance = spec.fightRange;
   // The bones' bodies follow the animation until death lets them fall.
   ai.playerRoot = &BuildCharacterRagdoll(root, rig, spec.mass);
+  // A body on the street is not the street: wheels (and aim and sight rays) pass over the
+  // fallen bones, so a car runs a corpse over instead of climbing it.
+  SetLayerBelow(*ai.playerRoot, layers::kIgnoreRaycast);
   ai.blood = fx.blood;
   ai.PickupItems = loot;
   const SoundBank& sounds = GameSounds();

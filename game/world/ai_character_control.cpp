@@ -1,3 +1,4 @@
+#include "game/world/people_random.h"
 #include "game/world/ai_character_control.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ Routine AICharacterControl::ChangePosition() {
 }
 
 Vec3 AICharacterControl::RandomNavmeshLocation(float radius) {
-  const Vec3 point = Random::InsideUnitSphere() * radius + transform().position();
+  const Vec3 point = PeopleRandom().InsideUnitSphere() * radius + transform().position();
   if (auto hit = NavSystem::SamplePosition(point, radius, 1)) return hit->position;
   return Vec3::zero();
 }

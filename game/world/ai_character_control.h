@@ -122,6 +122,7 @@ class AICharacterControl : public Component {
   bool AgentHasPath() const;   // remaining distance finite
   void DropLoot();
   void HitByVehicle(const Collision& contact);
+  void LetTheVehicleThrough(const Collision& contact);
 
   Ref<Animator> animator_;
   Ref<NavMeshAgent> agent_;

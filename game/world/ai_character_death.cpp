@@ -11,9 +11,11 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/motor/ragdoll.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
+#include "game/world/people_random.h"
 #include "game/base/global_constant.h"
 #include "game/base/object_pool_manager.h"
 #include "game/base/status_in_game.h"
@@ -77,7 +79,7 @@ void AICharacterControl::Dead() {
 
   if (!deathSoundClips.empty())
     if (auto* voice = GetComponent<AudioSource>()) {
-      voice->setClip(deathSoundClips[static_cast<size_t>(Random::Range(0, static_cast<int>(deathSoundClips.size())))]);
+      voice->setClip(deathSoundClips[static_cast<size_t>(PeopleRandom().Range(0, static_cast<int>(deathSoundClips.size())))]);
       voice->Play();
     }
   scene().Destroy(gameObject(), kCorpseSeconds);
@@ -88,7 +90,7 @@ void AICharacterControl::Dead() {
 }
 
 void AICharacterControl::DropLoot() {
-  DropPickup(scene(), PickupItems, transform().position(), transform().rotation(), Random::Stream());
+  DropPickup(scene(), PickupItems, transform().position(), transform().rotation(), PeopleRandom());
 }
 
 void AICharacterControl::OnContactEnter(const Collision& contact) {
@@ -112,10 +114,23 @@ void AICharacterControl::HitByVehicle(const Collision& contact) {
       GlobalConstant::hitWithCar = true;
       Dead();
       log::Info("hitWithCar");
+      LetTheVehicleThrough(contact);
     }
     return;
   }
   Dead();
+  LetTheVehicleThrough(contact);
+}
+
+void AICharacterControl::LetTheVehicleThrough(const Collision& contact) {
+  // The car that knocked the person down runs on over the falling body instead of being
+  // thrown off its line by the bones under its wheels.
+  GameObject* car = contact.rigidbody ? &contact.rigidbody->gameObject() : contact.gameObject;
+  GameObject* bones = playerRoot.get();
+  if (!car || !bones) return;
+  const std::vector<Collider*> carShapes = car->GetComponentsInChildren<Collider>(true);
+  for (Collider* bone : bones->GetComponentsInChildren<Collider>(true))
+    for (Collider* shape : carShapes) Physics::IgnoreCollision(*bone, *shape);
 }
 
 }  // namespace sky::game

@@ -1,6 +1,7 @@
 #include "game/world/ai_contoller.h"
 
 #include "game/world/ai_character_control.h"
+#include "game/world/people_random.h"
 
 namespace sky::game {
 
@@ -10,6 +11,7 @@ void AIContoller::OnCreate() {
   manager = this;
   // The deaths the report counts are this population's.
   AICharacterControl::deathsByKind() = {};
+  RestartPeopleRandom();
 }
 
 void AIContoller::OnDestroy() {

@@ -6,10 +6,13 @@
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
 #include "engine/nav/nav_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_queries.h"
 #include "engine/render/bounds.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
+#include "game/world/people_random.h"
 #include "game/base/global_constant.h"
 #include "game/world/ai_character_control.h"
 #include "game/world/create_ai.h"
@@ -25,6 +28,11 @@ constexpr int kSpawnTries = 4;
 // The template index only the eighth challenge level uses.
 constexpr int kLevelEightTemplate = 9;
 constexpr int kLevelEight = 8;
+
+// Room to stand: nothing solid (a parked car, a wall, a kiosk) where the body would be.
+bool Clear(Vec3 feet) {
+  return Physics::OverlapSphere(feet + Vec3{0, 1.0f, 0}, 0.55f).empty();
+}
 
 bool InView(Vec3 feet) {
   const Camera* cam = Camera::main();
@@ -78,11 +86,11 @@ void CreateAI::HumanRound(Vec3 centre) {
   if (!crowdPlaced_ && m->player) {
     crowdPlaced_ = true;
     for (int i = 0; i < startCrowd; ++i) {
-      const Template* person = m->humanTemplates[static_cast<size_t>(Random::Range(0, static_cast<int>(m->humanTemplates.size())))];
+      const Template* person = m->humanTemplates[static_cast<size_t>(PeopleRandom().Range(0, static_cast<int>(m->humanTemplates.size())))];
       if (person) CeateAIHuman(*person, centre);
     }
   }
-  IndexHuman = Random::Range(0, static_cast<int>(m->humanTemplates.size()));
+  IndexHuman = PeopleRandom().Range(0, static_cast<int>(m->humanTemplates.size()));
   if (IndexHuman == kLevelEightTemplate && GlobalConstant::currentLevel != kLevelEight) IndexHuman = 0;
   if (const Template* person = m->humanTemplates[static_cast<size_t>(IndexHuman)]) CeateAIHuman(*person, centre);
   humanTimer = InstantiateTime;
@@ -93,9 +101,9 @@ GameObject* CreateAI::CeateAIHuman(const Template& person, Vec3 centre) {
   if (!m) return nullptr;
   std::optional<Vec3> spot;
   for (int i = 0; i < kSpawnTries && !spot; ++i) {
-    const Vec3 point = centre + Random::InsideUnitSphere() * kHumanSpawnRadius;
+    const Vec3 point = centre + PeopleRandom().InsideUnitSphere() * kHumanSpawnRadius;
     auto hit = NavSystem::SamplePosition(point, kHumanSampleRadius, kAllAreas);
-    if (hit && (!InView(hit->position) || i + 1 == kSpawnTries)) spot = hit->position;
+    if (hit && Clear(hit->position) && (!InView(hit->position) || i + 1 == kSpawnTries)) spot = hit->position;
   }
   if (!spot || m->currentHumans >= m->maxHumans) return nullptr;
   m->currentHumans += 1;
