@@ -5,6 +5,7 @@
 
 #include "content/city/city_info.h"
 #include "content/city/city_plan.h"
+#include "content/scenes/harbour_boats.h"
 #include "content/scenes/parked_cars.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_controller.h"
@@ -25,6 +26,21 @@ bool InsideSolidBuilding(const CityPlan& plan, Vec3 p) {
   return false;
 }
 
+// "<Pool>Edge": on the deck at the middle of the pool's north side, facing the water to
+// the south (the way the play's first view looks, so "forward" swims across).
+bool PoolEdge(const CityPlan& plan, std::string_view name, StartSpot& spot) {
+  constexpr std::string_view kSuffix = "Edge";
+  if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) return false;
+  const std::string_view pool = name.substr(0, name.size() - kSuffix.size());
+  for (const auto& p : plan.pools) {
+    if (p.name != pool) continue;
+    spot.position = {p.rect.centre().x, plan.pavementY(), p.rect.z1 + 1.2f};
+    spot.yaw = 180;
+    return true;
+  }
+  return false;
+}
+
 std::string PlaceNames(const CityPlan& plan) {
   std::string out;
   for (const PlacePoint& p : plan.places) out += (out.empty() ? "" : ", ") + p.name;
@@ -42,6 +58,9 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
   const CityPlan& plan = *city->plan;
   // A parked car's name stands the player beside its driver's door, facing it.
   if (content::ParkedCarHandle(plan, name, spot.position, spot.yaw)) return true;
+  // The pier by the boats, and each boat's handle point.
+  if (content::HarbourStart(plan, name, spot.position, spot.yaw)) return true;
+  if (PoolEdge(plan, name, spot)) return true;
   // "Mission<N>": that mission's spawn (Mission0 is on the avenue), facing its target.
   for (const content::city::MissionStart& m : plan.missions)
     if (name == "Mission" + std::to_string(m.mission)) {
@@ -53,7 +72,8 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
   const PlacePoint* point = plan.FindPlace(name);
   if (!point) {
     error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) +
-            ", the parked cars ParkedCar0.. and the mission starts Mission0..)";
+            ", the parked cars ParkedCar0.., Pier, the boats Boat0.., each pool's <Pool>Edge and the mission "
+            "starts Mission0..)";
     return false;
   }
   if (InsideSolidBuilding(plan, point->position))

@@ -6,8 +6,10 @@
 //            up (the car's up axis; y near 1 means on its wheels) and wheels (front right,
 //            front left, back right, back left: steer and spin in degrees, grounded)
 //   cars     every car: name, class, vehicleStatus, position
+//   boats, boat  the boats (app/state_boats.h)
 #include <nlohmann/json.hpp>
 
+#include "app/state_boats.h"
 #include "app/state_sections.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
@@ -64,6 +66,7 @@ void WriteVehiclesState(nlohmann::json& state, const StateSources& from) {
                     {"position", Triple(car->transform().position())}});
   }
   state["vehicles"] = {{"player", std::move(player)}, {"cars", std::move(cars)}};
+  WriteBoats(state["vehicles"], from.scene);
 }
 
 }  // namespace sky::app

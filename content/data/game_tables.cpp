@@ -19,6 +19,11 @@ game::CarTable LoadCarTable() {
                                          game::MinimalCarTable);
 }
 
+game::BoatTable LoadBoatTable() {
+  return data::LoadTable<game::BoatTable>("boats.json", BuiltInDataText("boats.json"), game::ReadBoatTable,
+                                          game::MinimalBoatTable);
+}
+
 game::PeopleTable LoadPeopleTable() {
   return data::LoadTable<game::PeopleTable>("people.json", BuiltInDataText("people.json"), game::ReadPeopleTable,
                                             game::MinimalPeopleTable);

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "game/base/boat_table.h"
 #include "game/base/car_table.h"
 #include "game/base/character_table.h"
 #include "game/base/gun_table.h"
@@ -15,6 +16,7 @@ namespace sky::content {
 game::GunTable LoadGunTable();              // guns.json
 game::CharacterTable LoadCharacterTable();  // characters.json
 game::CarTable LoadCarTable();              // cars.json
+game::BoatTable LoadBoatTable();            // boats.json
 game::PeopleTable LoadPeopleTable();        // people.json
 
 // The text of a data file as built into the game ("guns.json"); empty for other names.

@@ -16,6 +16,7 @@ namespace sky::content {
 namespace {
 
 constexpr const char* kVertexLit = "model:vertex_lit";
+constexpr const char* kGlow = "model:glow";
 
 MeshData MakeArrowMesh() {
   // A cone lying along +z on a short shaft, bright so it reads from afar.
@@ -65,6 +66,18 @@ Model GetBuiltModel(const std::string& key, const std::function<MeshData()>& bui
   if (!model.mesh.valid()) model.mesh = renderer->meshes().Add(build(), key);
   model.material = VertexLitMaterial(*renderer);
   return model;
+}
+
+MaterialHandle GlowMaterial() {
+  Renderer* renderer = ActiveRenderer();
+  if (!renderer) return {};
+  MaterialHandle material = renderer->materials().Find(kGlow);
+  if (material.valid()) return material;
+  Material glow;
+  glow.name = kGlow;
+  glow.shader = ShaderPath::Unlit;
+  glow.receivesFog = false;  // a flash far down the street still flashes
+  return renderer->materials().Add(glow);
 }
 
 Model GetModel(std::string_view name) {

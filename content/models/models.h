@@ -29,4 +29,9 @@ Model GetModel(std::string_view name);
 // vertex-lit material; empty handles without a renderer.
 Model GetBuiltModel(const std::string& key, const std::function<MeshData()>& build);
 
+// The one unlit white material, for things that shine by themselves (muzzle flashes,
+// tracers, a rocket's exhaust): their tint reads at full strength in sun and shade alike.
+// Empty without a renderer.
+MaterialHandle GlowMaterial();
+
 }  // namespace sky::content

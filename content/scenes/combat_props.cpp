@@ -1,16 +1,20 @@
 #include "content/scenes/combat_props.h"
 
+#include <string>
+
 #include "content/city/city_layers.h"
 #include "content/city/city_plan.h"
 #include "content/models/models.h"
-#include <string>
+#include "content/scenes/pickup_spots.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/math/quat.h"
 #include "game/base/status_in_game.h"
 #include "game/player/bullet_hitter_controller.h"
+#include "game/effects/rotators.h"
 #include "game/player/damage_manager.h"
 
 namespace sky::content {
@@ -19,6 +23,8 @@ namespace {
 
 constexpr float kPickupRadius = 0.6f;   // metres: the volume the player walks into
 constexpr float kPickupHeight = 0.5f;   // the marker floats this high
+constexpr float kMarkerSize = 0.42f;    // metres: the pickup's cube
+constexpr float kMarkerTurn = 90;       // degrees a second
 constexpr float kTargetSize = 0.8f;     // metres: a shooting target's cube
 constexpr int kTargetHp = 100;          // blast damage a target takes before it bursts
 
@@ -28,11 +34,12 @@ Colour PickupColour(const std::string& tag) {
   return {0.95f, 0.8f, 0.15f};  // money
 }
 
-void AddBoxShape(GameObject& parent, Vec3 size, Colour colour) {
+GameObject& AddBoxShape(GameObject& parent, Vec3 size, Colour colour) {
   GameObject& shape = parent.scene().CreateObject("Shape", &parent.transform());
   shape.transform().setLocalScale(size);
   Model box = GetModel("box");
   shape.AddComponent<MeshRenderer>(box.mesh, box.material, colour);
+  return shape;
 }
 
 }  // namespace
@@ -45,8 +52,13 @@ void BuildPickup(GameObject& pickup, const std::string& tag, float lift) {
   volume.setIsTrigger(true);
   volume.setRadius(kPickupRadius);
   volume.setCenter({0, lift, 0});
-  AddBoxShape(pickup, {0.35f, 0.35f, 0.35f}, PickupColour(tag));
-  pickup.transform().GetChild(0)->setLocalPosition({0, lift, 0});
+  // A turning cube, so it catches the eye from down the street.
+  GameObject& marker = AddBoxShape(pickup, {kMarkerSize, kMarkerSize, kMarkerSize}, PickupColour(tag));
+  marker.transform().setLocalPosition({0, lift, 0});
+  marker.transform().setLocalRotation(Quat::Euler(35, 0, 45));
+  auto& spin = marker.AddComponent<game::ObjectRotation>();
+  spin.Rotation = {0, kMarkerTurn, 0};
+  spin.speed = 1;
 }
 
 GameObject& MakePickup(Scene& scene, const std::string& tag, Vec3 foot) {
@@ -78,14 +90,16 @@ GameObject& MakeShootingTarget(Scene& scene, const std::string& name, Vec3 centr
 }
 
 void PlaceCombatProps(Scene& scene, const city::CityPlan& plan, const Template* burst) {
+  for (const PickupSpot& spot : PlanPickupSpots(plan)) MakePickup(scene, spot.tag, spot.foot);
   if (plan.missions.empty()) return;
   // The first start faces south (-z): the pickups lie on the way ahead, the targets float
   // above it.
   const Vec3 spawn = plan.missions.front().spawn;
-  MakePickup(scene, "healthBag", spawn + Vec3{0, 0, -4});
-  MakePickup(scene, "staminaPickup", spawn + Vec3{0, 0, -6});
-  MakePickup(scene, "money", spawn + Vec3{0, 0, -8});
-  MakePickup(scene, "money", spawn + Vec3{0, 0, -10});
+  // All four on the pavement, short of the kerb.
+  MakePickup(scene, "healthBag", spawn + Vec3{0, 0, -3});
+  MakePickup(scene, "staminaPickup", spawn + Vec3{0, 0, -4.5f});
+  MakePickup(scene, "money", spawn + Vec3{0, 0, -6});
+  MakePickup(scene, "money", spawn + Vec3{0, 0, -7.5f});
   // A row of targets floating straight ahead at the height the first view's crosshair
   // crosses them, and a tight group farther on for the rocket.
   for (int i = 0; i < 3; ++i)

@@ -11,6 +11,7 @@
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
 #include "content/scenes/gameplay_dressing.h"
+#include "content/scenes/harbour_boats.h"
 #include "content/scenes/parked_cars.h"
 #include "content/scenes/traffic_cars.h"
 #include "content/scenes/player_placeholders.h"
@@ -125,6 +126,7 @@ void BuildGameplay(Scene& scene) {
   vehicleCameraObject.AddComponent<AudioListener>();
   vehicleCameraObject.SetActive(false);
   BuildParkedCars(scene, city);
+  BuildHarbour(scene, city);
   SetUpTraffic(aiControl, aiManager);
   if (auto* spawner = aiControl.GetComponent<game::CreateAI>()) PlaceCityPeople(scene, city, aiManager, *spawner);
 

@@ -26,6 +26,8 @@
 #include "game/camera/player_camera.h"
 #include "game/core/arrow_manager.h"
 #include "game/player/fight_controller.h"
+#include "game/player/foot_step_controller.h"
+#include "game/player/swimming_controller.h"
 #include "game/player/camera_effects.h"
 #include "game/player/gun_handdle.h"
 #include "game/player/health_controller.h"
@@ -68,6 +70,9 @@ void AddStrikeVolume(Scene& scene, const char* name, GameObject* bone, Vec3 offs
   volume.setRadius(kStrikeRadius);
 }
 
+// Degrees a long gun turns about the hand's x off the forearm: the rifle pose bends the
+// forearm up, and the gun lies level along the aim instead of pointing at the sky.
+constexpr float kLongGunTilt = 35;
 // How long a muzzle flash stays lit, seconds.
 constexpr float kFlashSeconds = 0.05f;
 // How hard each shot kicks the camera (the rocket launcher twice as hard per unit).
@@ -112,10 +117,11 @@ void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& contr
     const game::GunSpec& gun = guns[i];
     const Vec3 size = gun.modelSize;
     GameObject& model = Piece(scene, gun.name, grip.transform(), {0, -size.y * 0.35f, 0.03f});
+    if (!gun.isPistol()) model.transform().setLocalRotation(Quat::Euler(kLongGunTilt, 0, 0));
     GameObject& shape = Piece(scene, "Shape", model.transform(), {});
     AddBox(shape, size, gun.colour);
     GameObject& flash = Piece(scene, "MuzzleFlash", model.transform(), {0, -size.y * 0.55f, 0});
-    AddBox(flash, {0.09f, 0.09f, 0.09f}, {1.0f, 0.82f, 0.3f});
+    DressMuzzleFlash(flash, gun.isLauncher() ? 2.0f : gun.isPistol() ? 1.0f : 1.4f);
     flash.AddComponent<game::MuzzleDeactivitionController>().fireRateTime = kFlashSeconds;
     flash.SetActive(false);
     model.SetActive(false);
@@ -128,6 +134,29 @@ void AddGuns(Scene& scene, GameObject* hand, game::ThirdPersonUserControl& contr
     SetUpLauncher(launcher, gun, fx, i, flash);
     weapons.WeaponLists.emplace_back(&launcher);
   }
+}
+
+// The feet's volume (shallow water turns the steps into splashes) and the steps' sounds.
+void AddFeet(Scene& scene, GameObject& root) {
+  GameObject& feet = Piece(scene, "Feet", root.transform(), {0, 0.15f, 0});
+  auto& volume = feet.AddComponent<SphereCollider>();
+  volume.setIsTrigger(true);
+  volume.setRadius(0.15f);
+  feet.AddComponent<game::FootStepController>();
+  auto& steps = feet.AddComponent<AudioSource>();
+  auto* motor = root.GetComponent<ThirdPersonCharacter>();
+  const SoundBank& sounds = GameSounds();
+  AudioClipPtr ground = sounds.Get("footstep_ground"), water = sounds.Get("footstep_water");
+  Ref<AudioSource> source = &steps;
+  motor->onFootstep = [source, ground, water](const Footstep&) {
+    AudioSource* s = source.get();
+    if (!s) return;
+    switch (game::FootStepController::ChooseStep()) {
+      case game::FootStepController::StepSound::None: break;
+      case game::FootStepController::StepSound::Water: s->PlayOneShot(water, 0.5f); break;
+      case game::FootStepController::StepSound::Normal: s->PlayOneShot(ground, 0.35f); break;
+    }
+  };
 }
 
 void SetLayerBelow(Transform& t, int layer) {
@@ -165,6 +194,9 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
   root.AddComponent<game::GunHanddle>();
   auto& drive = root.AddComponent<game::DriveVehicle>();
   drive.characterComponents = {&body, &capsule, nullptr, root.GetComponent<ThirdPersonCharacter>(), &control};
+  // After the input and the motor: the swimmer's step runs once the motor's has.
+  root.AddComponent<game::SwimmingController>();
+  AddFeet(scene, root);
 
   using B = HumanBone;
   AddStrikeVolume(scene, "LeftFist", rig.bone(B::LeftLowerArm), kHandOffset);
@@ -245,7 +277,7 @@ std::vector<const Template*> RegisterPlayerPlaceholders() {
 void AddPlayerCamera(GameObject& mainCamera) {
   Scene& scene = mainCamera.scene();
   auto& orbit = mainCamera.AddComponent<game::PlayerCamera>();
-  // After the orbit: the shake rides on top of the orbit's placement.
+  // The shake trembles the drawn view only: the orbit keeps its own placement.
   mainCamera.AddComponent<game::CameraEffectComponent>();
   // A little over the right shoulder, so the crosshair is not on the player's head, and
   // closer still while firing.

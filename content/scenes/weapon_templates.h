@@ -21,6 +21,10 @@ struct WeaponTemplates {
   const Template* blast = nullptr;          // a rocket's explosion
 };
 
+// Gives a (hidden) muzzle-flash object its look: a glowing star round the barrel's end,
+// the barrel along the object's -y; `size` 1 suits a pistol.
+void DressMuzzleFlash(GameObject& flash, float size);
+
 // Registers (or re-registers) the templates for these guns.
 WeaponTemplates RegisterWeaponTemplates(const game::GunTable& guns);
 

@@ -25,7 +25,7 @@ Camera* Camera::main() {
 
 CameraView Camera::view() const {
   CameraView v;
-  v.position = transform().position();
+  v.position = transform().position() + viewOffset;
   v.rotation = transform().rotation();
   v.fieldOfView = fieldOfView;
   v.nearClip = nearClip;

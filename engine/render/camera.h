@@ -41,6 +41,9 @@ class Camera : public Component {
   std::optional<SkyGradient> sky;     // SkyGradient; empty: RenderSettings::sky
   uint32_t cullingMask = 0xffffffffu; // layers drawn
   RenderTargetHandle targetTexture;   // empty: the screen
+  // World metres added to the drawn placement only, never to the transform: a camera shake
+  // trembles the view while whatever places the camera keeps its own position.
+  Vec3 viewOffset;
 
   // The first enabled camera (in the order they were enabled) on an active object tagged
   // "MainCamera"; nullptr when there is none.
@@ -48,7 +51,8 @@ class Camera : public Component {
   // Enabled cameras on active objects, in the order they were enabled.
   static const std::vector<Camera*>& allCameras() { return Registry().members(); }
 
-  // This frame's view of the renderer: placement from the transform, the lens above.
+  // This frame's view of the renderer: placement from the transform (plus viewOffset), the
+  // lens above.
   CameraView view() const;
   // Size of the screen (or target) this camera draws on, pixels; 1280 x 720 without a
   // render system.

@@ -12,6 +12,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/gui.h"
 #include "game/base/global_constant.h"
+#include "game/player/swimming_controller.h"
 #include "game/base/status_in_game.h"
 #include "game/base/weapon_system.h"
 #include "game/player/control_scheme.h"
@@ -36,7 +37,6 @@ constexpr float kDistanceSmoothTime = 0.2f;
 // The camera sits this far in front of the pulled-in point, metres (camera space z).
 constexpr float kForwardNudge = 0.1f;
 
-bool IsWater(const Collider& other) { return other.CompareTag("water") || other.CompareTag("pool"); }
 
 bool IsPerson(const GameObject& object) { return object.CompareTag("Human") || object.CompareTag("staticEnemy"); }
 
@@ -65,7 +65,10 @@ void PlayerCamera::Start() {
 
 void PlayerCamera::LateUpdate() {
   GameObject* player = target.get();
-  if (GlobalConstant::isGameOver || GlobalConstant::isPause || !player) return;
+  if (GlobalConstant::isGameOver || GlobalConstant::isPause || !player) {
+    ShowWaterOverlay();
+    return;
+  }
   const float dt = Time::deltaTime();
 
   if (GlobalConstant::shootPos) {
@@ -98,6 +101,35 @@ void PlayerCamera::LateUpdate() {
   self.setRotation(rotation);
   const Vec3 wanted = lookPoint + self.TransformDirection({targetOffset.x, 0, kForwardNudge}) + back * free;
   self.setPosition(SmoothDamp(self.position(), wanted, posVelocity, smoothTime, dt));
+  KeepOffPoolSurface();
+  ShowWaterOverlay();
+}
+
+float PlayerCamera::PoolSurface() const {
+  const GameObject* player = target.get();
+  const auto* swimmer = player ? player->GetComponent<SwimmingController>() : nullptr;
+  return swimmer ? swimmer->upRange : kDefaultPoolSurface;
+}
+
+void PlayerCamera::KeepOffPoolSurface() {
+  if (poolVolumes <= 0) return;
+  // An eye in the water's surface layer sees it edge-on as a hard band across the view:
+  // it looks from just above the water or from just under it instead.
+  Transform& self = transform();
+  Vec3 eye = self.position();
+  const float surface = PoolSurface();
+  if (eye.y >= surface && eye.y < surface + kSurfaceClearance) eye.y = surface + kSurfaceClearance;
+  else if (eye.y < surface && eye.y > surface - kUnderClearance) eye.y = surface - kUnderClearance;
+  else return;
+  self.setPosition(eye);
+}
+
+void PlayerCamera::ShowWaterOverlay() {
+  GameObject* overlay = waterImage.get();
+  if (!overlay) return;
+  // In the sea, always; in a pool, only with the eye under its surface.
+  const bool under = seaVolumes > 0 || (poolVolumes > 0 && transform().position().y < PoolSurface());
+  if (overlay->activeSelf() != under) overlay->SetActive(under);
 }
 
 void PlayerCamera::ReadLookInput() {
@@ -185,11 +217,13 @@ void PlayerCamera::OnGUI() {
 }
 
 void PlayerCamera::OnTriggerEnter(Collider& other) {
-  if (IsWater(other) && waterImage) waterImage->SetActive(true);
+  if (other.CompareTag("pool")) ++poolVolumes;
+  if (other.CompareTag("water")) ++seaVolumes;
 }
 
 void PlayerCamera::OnTriggerExit(Collider& other) {
-  if (IsWater(other) && waterImage) waterImage->SetActive(false);
+  if (other.CompareTag("pool") && poolVolumes > 0) --poolVolumes;
+  if (other.CompareTag("water") && seaVolumes > 0) --seaVolumes;
 }
 
 }  // namespace sky::game

@@ -3,8 +3,10 @@
 // line-of-sight layer blocks the view back from the player, takes a closer framing while
 // the player fires (GlobalConstant::shootPos), and draws the crosshair. It is also the hit
 // test of the player's guns: a ray along its view decides whether a shot that just left
-// the barrel (GlobalConstant::isFireing) kills the person under the crosshair. While its
-// trigger volume is in water ("water", "pool") it shows an underwater overlay.
+// the barrel (GlobalConstant::isFireing) kills the person under the crosshair. Its trigger
+// volume feels water: in the sea ("water") it shows the underwater overlay; in a pool
+// ("pool") it shows it while the eye is under the surface, and it keeps the eye out of the
+// surface layer itself (seen edge-on the water would cut a hard band across the view).
 //
 // It stands still while the play is paused or over, or when there is no player. Look
 // input that is not finite is ignored, and a frame's look input is bounded.
@@ -70,6 +72,16 @@ class PlayerCamera : public Component {
  private:
   void ReadLookInput();
   void ClampPitch();
+  // The surface of the pool the camera is in: the swimmer's holding height.
+  float PoolSurface() const;
+  void KeepOffPoolSurface();
+  void ShowWaterOverlay();
+
+  static constexpr float kDefaultPoolSurface = 18.0f;
+  static constexpr float kSurfaceClearance = 0.3f;  // m the eye keeps above a pool's surface
+  static constexpr float kUnderClearance = 0.4f;    // and under it (the water layer included)
+  int poolVolumes = 0;               // pool volumes the camera's volume is in
+  int seaVolumes = 0;                // and sea volumes
 
   float xSmooth2 = 0, ySmooth2 = 0;  // smoothed look deltas (sway, keyboard scheme only)
   float distance = 10;               // smoothed distance; also the line-of-sight test length

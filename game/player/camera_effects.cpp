@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/mathf.h"
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 
@@ -35,18 +36,22 @@ void CameraShaker::Update() {
   ShakeMagnitude = forcePower * wave;
 }
 
-void CameraEffectComponent::Update() {
-  transform().setPosition(transform().position() - applied_);
-  applied_ = Vec3::zero();
+void CameraEffectComponent::Apply(Vec3 offset) {
+  applied_ = offset;
+  if (Camera* camera = gameObject().GetComponent<Camera>()) camera->viewOffset = offset;
 }
 
 void CameraEffectComponent::LateUpdate() {
   const CameraShaker* shaker = CameraEffects::Shaker.get();
-  if (!shaker || !(MaxDistance > 0)) return;
+  if (!shaker || !(MaxDistance > 0)) {
+    Apply(Vec3::zero());
+    return;
+  }
   const float d = Distance(transform().position(), shaker->PositionShaker);
   const float k = Clamp(MaxDistance - d, 0.0f, MaxDistance) / MaxDistance;
-  applied_ = shaker->ShakeMagnitude * (k * ShakeMult);
-  transform().setPosition(transform().position() + applied_);
+  Apply(shaker->ShakeMagnitude * (k * ShakeMult));
 }
+
+void CameraEffectComponent::OnDisable() { Apply(Vec3::zero()); }
 
 }  // namespace sky::game

@@ -3,10 +3,12 @@
 // frame and oscillates at 80 rad/s; CameraEffectComponent moves a camera by it, scaled
 // down with the distance to where the shake came from (nothing beyond MaxDistance).
 //
-// The shake rides on top of whatever else places the camera: the component takes its last
-// offset off before the frame's movers run (per-frame call) and puts the new one on after
-// them (late call; add it after the camera's own mover), so the orbit camera follows the
-// player as before and only the drawn view trembles. Main thread only.
+// The shake rides on top of whatever else places the camera: the component puts its offset
+// on the drawn view of its object's camera (Camera::viewOffset) and never on the transform,
+// so the orbit camera (or a vehicle camera) smooths from its own placement as before, the
+// aim ray leaves from where the player sees the crosshair settle, and a shake can never
+// build up into the camera's position. A component on an object without a camera moves
+// nothing. Main thread only.
 #pragma once
 
 #include "engine/math/vec.h"
@@ -39,12 +41,13 @@ class CameraEffectComponent : public Component {
   float MaxDistance = 100;  // metres: shakes from farther away do not move this camera
   float ShakeMult = 0.2f;   // share of the shaker's magnitude applied
 
-  void Update() override;      // takes last frame's offset off
-  void LateUpdate() override;  // puts this frame's on
+  void LateUpdate() override;  // this frame's offset, after the movers
+  void OnDisable() override;   // the view returns to the camera's placement
 
   Vec3 offset() const { return applied_; }  // metres, world, as drawn this frame
 
  private:
+  void Apply(Vec3 offset);
   Vec3 applied_;
 };
 

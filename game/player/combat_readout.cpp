@@ -12,15 +12,19 @@
 
 namespace sky::game {
 
-void CombatReadout::Update() {
+void CombatReadout::LateUpdate() {
   if (Text* ammo = ammoText.get()) {
     if (!weapons_)
       for (WeaponController* w : scene().FindObjectsOfType<WeaponController>())
         if (w->isPlayer) weapons_ = w;
     const WeaponLauncher* gun = weapons_ ? weapons_->current() : nullptr;
+    const bool launcher = gun && gun->isLuncher;
+    const int left = launcher ? GlobalConstant::luncerAmo : GlobalConstant::ammoCount;
     if (GlobalConstant::isReloadingTime)
       ammo->text = "Reloading";
-    else if (gun && gun->isLuncher)
+    else if (GlobalConstant::isAmmoOut && left <= 0)
+      ammo->text = "Out of ammo";  // a trigger pulled on an empty gun
+    else if (launcher)
       ammo->text = "Rockets " + std::to_string(GlobalConstant::luncerAmo);
     else
       ammo->text = "Ammo " + std::to_string(GlobalConstant::ammoCount);

@@ -17,6 +17,7 @@
 #include "game/core/look_at_head.h"
 #include "game/core/sound_manger.h"
 #include "game/player/third_person_user_control.h"
+#include "game/vehicles/boat_controller.h"
 #include "game/vehicles/car_components.h"
 #include "game/vehicles/vehicle_control.h"
 #include "game/world/ai_contoller.h"
@@ -268,7 +269,7 @@ void DriveVehicle::GetinCar() {
         GameControl::driving = false;  // so the next handle does not pull the player in untouched
         playerCarStatus = PlayerCarStatus::OutCar;
         if (SoundManger* sounds = soundMangaer.get()) sounds->GamePlay();
-      } else if (GetOutRequest()) {
+      } else if (GetOutRequest() && CanGetOutHere()) {
         SetCarStatus(5);
         Restart();
         PlayDoorSound(true);
@@ -302,6 +303,14 @@ void DriveVehicle::GetinCar() {
       }
       break;
   }
+}
+
+bool DriveVehicle::CanGetOutHere() const {
+  // A boat is left only where its handle point stands over the pier or the quay.
+  const CarComponents* parts = carComponents.get();
+  const GameObject* handle = handleTrigger.get();
+  const BoatController* boat = parts ? parts->GetComponent<BoatController>() : nullptr;
+  return !boat || (handle && boat->CanLandAt(*handle));
 }
 
 void DriveVehicle::EjectFromCar() {

@@ -3,8 +3,9 @@
 // get-in machine every frame: walk to the handle point, open the door, climb in, close it,
 // sit and drive (the car takes the player's controls and the car camera takes over), and
 // back out onto the handle point. The states are paced by the character's animation
-// (layer 0's normalized time). Bikes and the helicopter keep their flags and state fields
-// here; their machines come with those vehicles. Main thread only.
+// (layer 0's normalized time). A boat rides through the car machine too (its parts have no
+// door) and is left only at the pier. Bikes and the helicopter keep their flags and state
+// fields here; their machines come with those vehicles. Main thread only.
 #pragma once
 
 #include "engine/anim/animator.h"
@@ -88,6 +89,8 @@ class DriveVehicle : public Component {
  private:
   bool GetInRequest() const;
   bool GetOutRequest() const;
+  // Getting out is possible here: always from a car, from a boat only at the pier.
+  bool CanGetOutHere() const;
   float StateTime() const;
   void Restart();
   void SetCarStatus(float value);

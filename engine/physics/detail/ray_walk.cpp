@@ -3,6 +3,7 @@
 #include <bullet/BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <bullet/BulletCollision/CollisionShapes/btBoxShape.h>
 #include <bullet/BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <bullet/BulletCollision/CollisionShapes/btSphereShape.h>
 #include <bullet/LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
@@ -55,6 +56,16 @@ void TestShape(const btCollisionObject& object, const btCollisionShape& shape, c
     btScalar fraction;
     btVector3 normal;
     if (RayHitsBox(place, box.getHalfExtentsWithMargin(), from.getOrigin(), to.getOrigin(), fraction, normal))
+      Report(object, child, fraction, normal, callback);
+    return;
+  }
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    // Flying bullets and trigger balls are spheres by the hundred: the closed form is
+    // exact and far cheaper than a cast against the support function.
+    const auto& ball = static_cast<const btSphereShape&>(shape);
+    btScalar fraction;
+    btVector3 normal;
+    if (RayHitsSphere(place.getOrigin(), ball.getRadius(), from.getOrigin(), to.getOrigin(), fraction, normal))
       Report(object, child, fraction, normal, callback);
     return;
   }
@@ -144,6 +155,24 @@ bool RayHitsBox(const btTransform& box, const btVector3& half, const btVector3& 
   local[face] = faceSign;
   fraction = enter;
   normal = box.getBasis() * local;
+  return true;
+}
+
+bool RayHitsSphere(const btVector3& centre, btScalar radius, const btVector3& from, const btVector3& to,
+                   btScalar& fraction, btVector3& normal) {
+  const btVector3 d = to - from;
+  const btVector3 m = from - centre;
+  const btScalar dd = d.length2();
+  const btScalar c = m.length2() - radius * radius;
+  if (c <= 0 || dd <= kParallel) return false;  // starts inside, or no ray at all
+  const btScalar b = m.dot(d);
+  if (b >= 0) return false;  // heading away from the centre
+  const btScalar disc = b * b - dd * c;
+  if (disc < 0) return false;
+  const btScalar t = (-b - std::sqrt(disc)) / dd;
+  if (t <= 0 || t > 1) return false;
+  fraction = t;
+  normal = (m + d * t) / radius;
   return true;
 }
 

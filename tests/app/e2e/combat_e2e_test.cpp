@@ -1,8 +1,8 @@
 // Fighting in the real game as a new player would, driven by input scripts and read from
 // the state report: drawing a gun and holding V (the first-shot delay, the rate, the
 // ammunition, the clip's reload, nothing without ammunition), an aimed shot killing the
-// target under the crosshair once, and a rocket whose blast takes the targets around the
-// one it hits and none of the group beyond.
+// target under the crosshair once, and a rocket that shakes the view and whose blast takes
+// the targets around the one it hits and none of the group beyond.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -87,6 +87,8 @@ TEST(CombatE2E, AReleasedVRestoresTheDelayAndWithoutAmmunitionNothingFires) {
   EXPECT_TRUE(G(empty)["isAmmoOut"].get<bool>());
   EXPECT_EQ(G(empty)["totalKill"], 0);
   EXPECT_EQ(empty["player"]["ammo"], 12) << "the clip is untouched";
+  EXPECT_EQ(empty["ui"]["texts"]["AmmoText"], "Out of ammo");
+  EXPECT_EQ(tap["ui"]["texts"]["AmmoText"], "Ammo 150");
 }
 
 TEST(CombatE2E, AnAimedShotKillsTheTargetUnderTheCrosshairOnce) {
@@ -114,6 +116,14 @@ TEST(CombatE2E, ARocketsBlastTakesTheTargetsInItsRadiusAndNoneBeyond) {
   EXPECT_EQ(G(s)["ammoCount"], 150) << "rockets spend no bullets";
   EXPECT_EQ(G(s)["totalKill"], 3);
   EXPECT_EQ(s["projectiles"], 0) << "the rocket is spent";
+  EXPECT_LT(s["camera"]["shake"]["offset"].get<float>(), 0.001f) << "the shake has died away";
+
+  // A tenth of a second after the rocket leaves (at 1.9 s) the view still trembles.
+  nlohmann::json launch = Play({{"Ammo", "150"}, {"PurchasedItem", kPistolAndRocketLauncher}}, script, 2.0);
+  ASSERT_FALSE(launch.is_null());
+  EXPECT_EQ(G(launch)["luncerAmo"], 2);
+  EXPECT_GT(launch["camera"]["shake"]["offset"].get<float>(), 0.01f);
+  EXPECT_GT(launch["camera"]["shake"]["force"].get<float>(), 0.1f);
 }
 
 TEST(CombatE2E, WalkingOverMoneyPaysEachPickupOnceAndAFullPlayerLeavesTheHealthBag) {

@@ -2,15 +2,18 @@
 // Xvfb display with Mesa's software GL, its last frame written as a PNG and read back.
 // The start view shows sky above and the lit street below; the landmark wheel turns
 // between a 2 s and a 3 s run while the buildings stand still; touch controls put the
-// FIRE button in the bottom right corner.
+// FIRE button in the bottom right corner; a rocket's blast fills the sky round its target.
 //
 // The screen regions are those of the start view at 1280 x 720 (camera behind the player
 // looking down the street at the wheel, hub near (637, 292), rim radius about 118 px).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -35,6 +38,7 @@ constexpr Region kStreet{590, 620, 770, 710};      // the road right of the play
 constexpr Region kWheel{660, 190, 750, 280};       // the wheel's upper right: rim, spokes, cabins
 constexpr Region kBuilding{40, 20, 230, 150};      // the upper wall of the block on the left, clear of its edges
 constexpr Region kFireButton{1040, 480, 1190, 630};  // where the touch FIRE button sits
+constexpr Region kTargets{500, 240, 780, 430};     // the row of shooting targets ahead, and the sky round it
 
 struct Mean {
   double r = 0, g = 0, b = 0;
@@ -188,6 +192,54 @@ TEST_F(GameplayScreenshot, TouchControlsShowTheFireButton) {
   EXPECT_GT(with.r - with.b, without.r - without.b);
   // Away from the controls the view is the same.
   EXPECT_LE(ChangedPixels(keyboard, touch, kBuilding), Area(kBuilding) / 1000);
+}
+
+// A rocket fired at the row of targets ahead: a second later the sky round them is full of
+// its smoke, far darker than the same view where the launcher was only drawn.
+TEST_F(GameplayScreenshot, ARocketsBlastFillsTheViewOverTheTargetsWithFireAndSmoke) {
+  for (const auto& [key, type, value] :
+       {std::tuple{"Ammo", "int", "150"}, std::tuple{"PurchasedItem", "string", "AQAAAAADAAAA"}}) {
+    RunResult set = RunSkyline({"prefs", "set", key, type, value, "--data-dir", dir_.path()});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+  }
+  // B takes the guns, Q the rocket launcher (owned guns 0 and 3); V fires one rocket.
+  const std::string draw = "0.5 key down B\n0.6 key up B\n1.0 key down Q\n1.01 key up Q\n";
+  WriteFile(dir_.File("draw.txt"), draw);
+  WriteFile(dir_.File("fire.txt"), draw + "1.5 key down V\n2.3 key up V\n");
+  // Real-time runs: a slow build (the sanitizers) lags the clock, so the fired run is
+  // repeated later by the lag it showed until its last frame falls in the blast's smoke
+  // (the rocket lands about 2.25 s in; its smoke hangs there for two seconds).
+  constexpr double kWanted = 3.2, kSmokeFrom = 2.6, kSmokeTo = 4.0;  // game seconds
+  constexpr double kSlowestRate = 15;                                 // frames a second
+  double wall = kWanted, played = 0;
+  Picture fired;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::ostringstream seconds;
+    seconds << wall;
+    fired = Run(seconds.str(), {"--input", dir_.File("fire.txt"), "--state", dir_.File("state.json")});
+    const nlohmann::json state = ReadJson(dir_.File("state.json"));
+    played = state["time"].get<double>();
+    // A few frames a second (a sanitized build under software GL) are whole metres of
+    // rocket flight at a time: no run of that kind follows a shot.
+    const double rate = state["frame"].get<double>() / std::max(played, 0.1);
+    if (rate < kSlowestRate) GTEST_SKIP() << "the game draws " << rate << " frames a second here";
+    if (played >= kSmokeFrom && played <= kSmokeTo) break;
+    wall += kWanted - played;
+  }
+  ASSERT_GE(played, kSmokeFrom) << "the game ran too slowly to reach the blast";
+  ASSERT_LE(played, kSmokeTo);
+  std::ostringstream seconds;
+  seconds << wall;
+  Picture drawn = Run(seconds.str(), {"--input", dir_.File("draw.txt")});
+  ASSERT_TRUE(FullSize(drawn));
+  ASSERT_TRUE(FullSize(fired));
+  const int changed = ChangedPixels(drawn, fired, kTargets);
+  const Mean before = drawn.MeanOf(kTargets), after = fired.MeanOf(kTargets);
+  RecordProperty("blast_changed", changed);
+  EXPECT_GT(changed, Area(kTargets) / 4) << "blast pixels changed: " << changed;
+  // The bright sky round the targets is hidden behind the blast's dark smoke.
+  const double light = before.r + before.g + before.b, dark = after.r + after.g + after.b;
+  EXPECT_LT(dark, light - 90) << "mean brightness " << dark << " against " << light;
 }
 
 }  // namespace

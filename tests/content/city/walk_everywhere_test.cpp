@@ -260,7 +260,9 @@ TEST_F(WalkEverywhere, FromPointsOverEveryKindOfGround) {
       const Walked w = HoldForward();
       ++walks;
       blocked += w.blocked;
-      EXPECT_TRUE(w.grounded) << "at " << feet->x << ", " << feet->y << ", " << feet->z;
+      // Off the pool deck into the water the player swims, held at the surface.
+      EXPECT_TRUE(w.grounded || game::GlobalConstant::isSwmming)
+          << "at " << feet->x << ", " << feet->y << ", " << feet->z;
       EXPECT_TRUE(w.distance >= kSaneWalk || w.blocked)
           << "stuck at " << feet->x << ", " << feet->y << ", " << feet->z << " (walked " << w.distance << " m)";
     }

@@ -93,6 +93,55 @@ TEST_F(QueriesTest, ShapesAroundTheOriginAreNotHit) {
   EXPECT_NEAR(hit->distance, 0.3f, 1e-4f);
 }
 
+// Balls (bullets, pickups, trigger spheres) are met where they are, at every angle: head
+// on, off their centre, grazed just outside, scaled, off a body's origin inside its
+// compound, and not by a ray that stops short.
+TEST_F(QueriesTest, RaysMeetSpheresOnTheirSurface) {
+  AddSphere(Make("plain", {0, 0, 10}), 1.0f);
+  GameObject& scaled = Make("scaled", {20, 0, 10});
+  scaled.transform().setLocalScale({2, 2, 2});
+  AddSphere(scaled, 0.5f);
+  GameObject& carried = Make("carried", {40, 0, 10});
+  AddBox(carried, {0.2f, 0.2f, 0.2f});
+  AddSphere(carried, 1.0f).setCenter({0, 3, 0});
+  carried.AddComponent<Rigidbody>().setIsKinematic(true);
+  Step();
+  struct Case {
+    Vec3 origin, direction;
+    float length;
+    const char* expect;  // nullptr: nothing
+    float distance;
+    Vec3 normal;
+  };
+  const float off = 0.6f, offDistance = 10 - std::sqrt(1 - off * off);
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 1}, 100, "plain", 9, {0, 0, -1}},
+      {{0, off, 0}, {0, 0, 1}, 100, "plain", offDistance, {0, off, -std::sqrt(1 - off * off)}},
+      {{0, 1.01f, 0}, {0, 0, 1}, 100, nullptr, 0, {}},
+      {{0, 0, 0}, {0, 0, 1}, 8.9f, nullptr, 0, {}},
+      {{0, 0, 20}, {0, 0, 1}, 100, nullptr, 0, {}},  // behind the ray's start
+      {{0, 5, 10}, {0, -1, 0}, 100, "plain", 4, {0, 1, 0}},
+      {{20, 0, 0}, {0, 0, 1}, 100, "scaled", 9, {0, 0, -1}},
+      {{40, 3, 0}, {0, 0, 1}, 100, "carried", 9, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    auto hit = Physics::Raycast(c.origin, c.direction, c.length);
+    const std::string where = std::to_string(c.origin.x) + "," + std::to_string(c.origin.y);
+    if (!c.expect) {
+      EXPECT_FALSE(hit) << where << " hit " << hit->gameObject->name();
+      continue;
+    }
+    ASSERT_TRUE(hit) << where;
+    EXPECT_EQ(hit->gameObject->name(), c.expect) << where;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << where;
+    EXPECT_NEAR(Dot(hit->normal, c.normal), 1.0f, 1e-3f) << where;
+  }
+  // The carried ball is named as its own shape, not the body's box.
+  auto hit = Physics::Raycast({40, 3, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, carried.GetComponent<SphereCollider>());
+}
+
 TEST_F(QueriesTest, MeshesAreHitFromTheirFrontOnly) {
   // A floor quad facing up (Cross(b - a, c - a) points +y).
   GameObject& floor = Make("floor", {0, 0, 0});

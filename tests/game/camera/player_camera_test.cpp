@@ -302,7 +302,9 @@ TEST_F(PlayerCameraTest, TheCameraStandsStillWhilePausedOrOverAndWithoutAPlayer)
   EXPECT_EQ(cam().position(), before);
 }
 
-TEST_F(PlayerCameraTest, TheUnderwaterOverlayShowsWhileTheCameraVolumeIsInWaterOrAPool) {
+// The sea always tints the view; a pool (surface at 18 m) only with the eye under its
+// surface; and an eye that would sit in the surface layer is kept out of it.
+TEST_F(PlayerCameraTest, TheUnderwaterOverlayShowsInTheSeaAndUnderAPoolsSurfaceOnly) {
   auto& volume = orbit->gameObject().AddComponent<SphereCollider>();
   volume.setIsTrigger(true);
   volume.setRadius(0.2f);
@@ -310,16 +312,38 @@ TEST_F(PlayerCameraTest, TheUnderwaterOverlayShowsWhileTheCameraVolumeIsInWaterO
   overlay.SetActive(false);
   orbit->waterImage = &overlay;
   RunFor(2);
-  for (const char* tag : {"water", "pool", "Untagged"}) {
-    SCOPED_TRACE(tag);
-    GameObject& water = Box("Water", cam().position(), {4, 4, 4}, tag);
+  const float rise = cam().position().y - player->transform().position().y;  // eye over the feet
+  struct Case {
+    const char* tag;
+    float eye;  // wanted eye height, m
+    bool shown;
+  };
+  for (const Case& c : {Case{"water", 2.0f, true}, Case{"water", 30.0f, true}, Case{"pool", 16.5f, true},
+                        Case{"pool", 19.5f, false}, Case{"Untagged", 2.0f, false}}) {
+    SCOPED_TRACE(std::string(c.tag) + " at " + std::to_string(c.eye));
+    player->transform().setPosition({0, c.eye - rise, 0});
+    RunFor(2);
+    GameObject& water = Box("Water", cam().position(), {40, 40, 40}, c.tag);
     water.GetComponent<BoxCollider>()->setIsTrigger(true);
     Frames(3);
-    EXPECT_EQ(overlay.activeSelf(), std::string(tag) != "Untagged");
-    water.transform().setPosition({0, -100, 0});
+    EXPECT_EQ(overlay.activeSelf(), c.shown);
+    water.transform().setPosition({0, -500, 0});
     Frames(3);
     EXPECT_FALSE(overlay.activeSelf());
     scene->Destroy(water);
+    Frames(1);
+  }
+  // Eyes wanted just above and just under the pool's surface end up clear of it.
+  for (float wanted : {18.05f, 17.95f}) {
+    SCOPED_TRACE(wanted);
+    player->transform().setPosition({0, wanted - rise, 0});
+    GameObject& pool = Box("Pool", {0, 18, 0}, {40, 20, 40}, "pool");
+    pool.GetComponent<BoxCollider>()->setIsTrigger(true);
+    RunFor(2);
+    const float eye = cam().position().y;
+    EXPECT_TRUE(eye >= 18.0f + 0.29f || eye <= 18.0f - 0.39f) << eye;
+    EXPECT_EQ(overlay.activeSelf(), eye < 18.0f);
+    scene->Destroy(pool);
     Frames(1);
   }
 }

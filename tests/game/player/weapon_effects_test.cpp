@@ -1,6 +1,7 @@
-// The camera shake (near shots move the view, far ones do not, and the orbit camera's own
-// placement is kept), muzzle flashes that hide themselves and shooting targets that burst
+// The camera shake (near shots move the drawn view, far ones do not, and the camera's own
+// placement is never touched), muzzle flashes that hide themselves and shooting targets that burst
 // and count once.
+#include "engine/render/camera.h"
 #include "game/base/status_in_game.h"
 #include "game/player/bullet_hitter_controller.h"
 #include "game/player/camera_effects.h"
@@ -12,19 +13,34 @@ namespace {
 
 class WeaponEffectsTest : public WeaponTest {};
 
-// Moves its object to a fixed spot every frame, as an orbit camera would.
-class Placer : public Component {
+// Follows a spot from wherever its object stands, smoothing, as the orbit camera does: a
+// shake that leaked into the transform would be carried on into the next frame's start.
+class Follower : public Component {
  public:
   Vec3 spot;
-  void LateUpdate() override { transform().setPosition(spot); }
+  void LateUpdate() override { transform().setPosition(Lerp(transform().position(), spot, 0.3f)); }
 };
 
-TEST_F(WeaponEffectsTest, AShotShakesACameraWithinReachAndRidesOnTopOfItsOwnPlacement) {
+// Two cameras side by side: the shaken one and its unshaken twin, each followed from
+// its own placement; the follower runs after the shake on one and before it on the other.
+TEST_F(WeaponEffectsTest, AShotShakesTheViewWithinReachAndNeverTheCamerasPlacement) {
   scene->CreateObject("Shaker").AddComponent<CameraShaker>();
-  GameObject& camera = scene->CreateObject("Camera");
-  Placer& orbit = camera.AddComponent<Placer>();
-  orbit.spot = {0, 2, 0};
-  camera.AddComponent<CameraEffectComponent>();
+  struct Rig {
+    GameObject* object;
+    Camera* camera;
+    Follower* follow;
+  };
+  auto makeRig = [&](const char* name, bool shaken, bool followFirst) {
+    GameObject& o = scene->CreateObject(name);
+    Camera& camera = o.AddComponent<Camera>();
+    Follower* follow = followFirst ? &o.AddComponent<Follower>() : nullptr;
+    if (shaken) o.AddComponent<CameraEffectComponent>();
+    if (!follow) follow = &o.AddComponent<Follower>();
+    follow->spot = {0, 2, 0};
+    return Rig{&o, &camera, follow};
+  };
+  const Rig twin = makeRig("Twin", false, true);
+  const Rig rigs[] = {makeRig("ShakenFollowedFirst", true, true), makeRig("ShakenFollowedLast", true, false)};
   Frames(2);
   struct Case {
     float distance;
@@ -32,21 +48,31 @@ TEST_F(WeaponEffectsTest, AShotShakesACameraWithinReachAndRidesOnTopOfItsOwnPlac
   };
   for (const Case c : {Case{10, true}, Case{150, false}}) {
     SCOPED_TRACE(c.distance);
+    // The orbit moves on while the camera shakes.
+    for (const Rig& r : rigs) r.follow->spot = {c.distance * 0.1f, 2, 1};
+    twin.follow->spot = {c.distance * 0.1f, 2, 1};
     CameraEffects::Shake({0, 1, 0}, {0, 2, c.distance});
     float most = 0;
     for (int i = 0; i < 10; ++i) {
       Frames(1);
-      most = std::max(most, Distance(camera.transform().position(), orbit.spot));
+      for (const Rig& r : rigs) {
+        EXPECT_EQ(r.object->transform().position(), twin.object->transform().position()) << r.object->name();
+        most = std::max(most, Distance(r.camera->view().position, r.object->transform().position()));
+      }
+      EXPECT_EQ(twin.camera->view().position, twin.object->transform().position());
     }
     EXPECT_EQ(most > 0.01f, c.moves) << most;
     RunFor(2);
-    EXPECT_LT(Distance(camera.transform().position(), orbit.spot), 0.001f) << "the shake dies away";
+    for (const Rig& r : rigs)
+      EXPECT_LT(Distance(r.camera->view().position, r.object->transform().position()), 0.001f)
+          << "the shake dies away";
   }
-  // The orbit moves on: the shake never pins the camera where it was.
-  orbit.spot = {5, 2, 5};
-  CameraEffects::Shake({0, 1, 0}, {5, 2, 6});
-  Frames(3);
-  EXPECT_LT(Distance(camera.transform().position(), orbit.spot), 0.3f);
+  // A shaker switched off mid-shake leaves the view on the camera's placement.
+  CameraEffects::Shake({0, 1, 0}, {0, 2, 1});
+  Frames(2);
+  ASSERT_GT(Distance(rigs[0].camera->view().position, rigs[0].object->transform().position()), 0.01f);
+  rigs[0].object->GetComponent<CameraEffectComponent>()->setEnabled(false);
+  EXPECT_EQ(rigs[0].camera->view().position, rigs[0].object->transform().position());
 }
 
 TEST_F(WeaponEffectsTest, AMuzzleFlashHidesItselfAfterItsTime) {
