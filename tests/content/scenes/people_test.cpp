@@ -205,8 +205,9 @@ TEST_F(PeopleTest, AVehicleFasterThanFourMetresPerSecondKnocksAPersonDownAndAtFo
     auto& traffic = car.AddComponent<game::AIVehicle>();
     traffic.vehicleStatus = c.driven ? game::VehicleStatus::Player : game::VehicleStatus::AI;
     body.setVelocity({0, 0, c.speed});
+    Ref<AICharacterControl> mind = &ai;  // a death takes the mind away
     Seconds(1);
-    EXPECT_EQ(ai.dead(), c.killed);
+    EXPECT_EQ(!mind || mind->dead(), c.killed);
     EXPECT_EQ(GlobalConstant::policeManActive, c.killed && c.driven);
     scene.Destroy(car);
     Seconds(0.1f);
