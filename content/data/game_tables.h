@@ -9,6 +9,7 @@
 #include "game/base/car_table.h"
 #include "game/base/character_table.h"
 #include "game/base/gun_table.h"
+#include "game/base/people_table.h"
 
 namespace sky::content {
 
@@ -16,6 +17,7 @@ game::GunTable LoadGunTable();              // guns.json
 game::CharacterTable LoadCharacterTable();  // characters.json
 game::CarTable LoadCarTable();              // cars.json
 game::BoatTable LoadBoatTable();            // boats.json
+game::PeopleTable LoadPeopleTable();        // people.json
 
 // The text of a data file as built into the game ("guns.json"); empty for other names.
 std::string_view BuiltInDataText(std::string_view name);

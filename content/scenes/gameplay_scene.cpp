@@ -7,6 +7,7 @@
 #include "content/scenes/combat_hud.h"
 #include "content/scenes/combat_props.h"
 #include "content/scenes/car_controls.h"
+#include "content/scenes/city_people.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
 #include "content/scenes/gameplay_dressing.h"
@@ -32,6 +33,7 @@
 #include "game/vehicles/vehicle_horn.h"
 #include "game/screens/game_ui.h"
 #include "game/world/ai_contoller.h"
+#include "game/world/create_ai.h"
 
 namespace sky::content {
 
@@ -128,6 +130,7 @@ void BuildGameplay(Scene& scene) {
   BuildRouteCars(scene, city);
   BuildHarbour(scene, city);
   SetUpTraffic(aiControl, aiManager);
+  if (auto* spawner = aiControl.GetComponent<game::CreateAI>()) PlaceCityPeople(scene, city, aiManager, *spawner);
 
   auto& controller = controllerObject.AddComponent<game::GameController>();
   controller.Players = RegisterPlayerPlaceholders();

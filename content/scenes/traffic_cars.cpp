@@ -48,7 +48,10 @@ void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
         if (control->carSounds.IdleEngine) control->carSounds.IdleEngine->playOnAwake = false;
         control->carParticles.brakeParticleTemplate = nullptr;
       }
-      ai->layerMask = layers::kDefaultRaycastLayers & ~city::kWaypointMask & ~layers::Mask(city::kTriggerLayer);
+      // The player's shapes lie on the ignore-ray layer (the aim ray passes through them);
+      // a car must still see the player ahead, so that layer is added on purpose.
+      ai->layerMask = (layers::kDefaultRaycastLayers | layers::Mask(layers::kIgnoreRaycast)) & ~city::kWaypointMask &
+                      ~layers::Mask(city::kTriggerLayer);
       return car;
     });
   }

@@ -1,0 +1,299 @@
+// The city's people: blows, flight, fights, gunfire, pursuit and fire, death (once), the
+// spawner's count, vehicles running into people, and the guards' zones.
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/preference_store.h"
+#include "game/player/weapon_controller.h"
+#include "game/player/weapon_launcher.h"
+#include "game/world/ai_vehicle.h"
+#include "game/world/enemy_activater.h"
+#include "game/world/near_object_controller.h"
+#include "tests/content/scenes/people_fixture.h"
+#include "tests/support/log_guard.h"
+
+namespace sky::content::test {
+namespace {
+
+using game::AICharacterControl;
+using game::GlobalConstant;
+
+bool Finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Bool(const AICharacterControl& ai, const char* name) { return ai.GetComponent<Animator>()->GetBool(name); }
+float Flat(Vec3 a, Vec3 b) { return Distance(Vec3{a.x, 0, a.z}, Vec3{b.x, 0, b.z}); }
+
+TEST_F(PeopleTest, ABlowCostsHitPowerAndEachKindAnswersItOwnWay) {
+  struct Case {
+    const char* name;
+    bool engaged;       // isAttack after the blow
+    bool enemyFight;    // GlobalConstant::isEnemyFight
+    float speed;        // agent speed after the blow (0: unchanged)
+  };
+  const Case cases[] = {
+      {"Civilian", true, false, 7},      // a Runner flees at 7
+      {"Brawler", true, true, 0},        // a Fighter fists up
+      {"Police", true, true, 0},         // police pursue
+      {"Gangster", true, true, 0},       // a Shooter pursues
+      {"PoliceGuard", false, false, 0},  // a static guard only loses health
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlobalConstant::isEnemyFight = false;
+    AICharacterControl& ai = Person(c.name, {0, 0, 10});
+    Seconds(0.2f);
+    const float before = Agent(ai).speed();
+    Punch(ai);
+    EXPECT_FLOAT_EQ(Hp(ai), 100 - GlobalConstant::hitPower);
+    EXPECT_EQ(ai.isAttack, c.engaged);
+    EXPECT_EQ(GlobalConstant::isEnemyFight, c.enemyFight);
+    EXPECT_FLOAT_EQ(Agent(ai).speed(), c.speed > 0 ? c.speed : before);
+    // Outside the player's attack a touch of the fist does nothing.
+    GlobalConstant::isAttack = false;
+    ai.OnTriggerEnter(Fist());
+    EXPECT_FLOAT_EQ(Hp(ai), 100 - GlobalConstant::hitPower);
+    scene.Destroy(ai.gameObject());
+    Seconds(0.1f);
+  }
+}
+
+TEST_F(PeopleTest, TwentyBlowsKillOnceWithOneDropOneCountAndTheBodyGoesAfterFiveSeconds) {
+  AICharacterControl& ai = Person("Civilian", {0, 0, 10});
+  Person("Civilian", {10, 0, 10});
+  EXPECT_EQ(manager->currentHumans, 2);
+  Ref<GameObject> body = &ai.gameObject();
+  Ref<AICharacterControl> mind = &ai;
+  for (int i = 0; i < 19; ++i) Punch(ai);
+  EXPECT_FALSE(ai.dead());
+  GlobalConstant::isEnemyFight = true;
+  // The twentieth blow, a second fist in the same frame, the decision step and a car all
+  // reach a person at 0 hp before the end of the frame.
+  Punch(ai);
+  Punch(ai);
+  ai.DecisionStep();
+  ai.Dead();
+  EXPECT_TRUE(ai.dead());
+  EXPECT_FALSE(GlobalConstant::isEnemyFight) << "a blow to exactly 0 kills and ends the fist fight";
+  EXPECT_EQ(manager->currentHumans, 1) << "counted off once";
+  EXPECT_EQ(AICharacterControl::deathsByKind()[static_cast<size_t>(game::CharacterAction::Runner)], 1);
+  Seconds(0.1f);
+  EXPECT_EQ(Loot(), 1) << "one drop";
+  EXPECT_FALSE(mind) << "the mind goes at once";
+  ASSERT_TRUE(body);
+  // The ragdoll: the hips' body is dynamic and falls to the ground.
+  const auto* hips = body->transform().GetChild(0)->gameObject().GetComponent<Rigidbody>();
+  ASSERT_NE(hips, nullptr);
+  EXPECT_FALSE(hips->isKinematic());
+  Seconds(3);
+  EXPECT_LT(body->transform().GetChild(0)->position().y, 0.45f) << "lies on the ground";
+  // Left behind while it lingers, it is not counted off again.
+  player->transform().setPosition({0, 0, 400});
+  Seconds(2.1f);
+  EXPECT_FALSE(body) << "gone after five seconds";
+  EXPECT_EQ(manager->currentHumans, 0) << "the other person was despawned, the corpse not counted twice";
+}
+
+TEST_F(PeopleTest, AShotPoliceOfficerInMissionOneFallsDropsOnceIsGoneInFiveSecondsAndCountsOneKill) {
+  PreferenceStore::Instance().SetInt("mission", 1);
+  AICharacterControl& officer = Person("Police", {0, 0, 10});
+  AICharacterControl& bystander = Person("Civilian", {6, 0, 10});
+  Ref<GameObject> body = &officer.gameObject();
+  Seconds(0.5f);
+  officer.GetComponent<game::StatusInGame>()->hp = 0;  // what the camera's aim test does
+  bystander.GetComponent<game::StatusInGame>()->hp = 0;  // a civilian does not count in mission 1
+  Seconds(0.5f);
+  EXPECT_TRUE(body && !body->GetComponent<AICharacterControl>()) << "dead: the mind is gone, the body lies";
+  EXPECT_EQ(GlobalConstant::totalKill, 1);
+  EXPECT_EQ(Loot(), 2) << "one drop each";
+  Seconds(4.6f);
+  EXPECT_FALSE(body);
+  EXPECT_EQ(GlobalConstant::totalKill, 1);
+  EXPECT_EQ(Loot(), 2) << "the drops stay for the player";
+  PreferenceStore::Instance().DeleteAll();
+}
+
+TEST_F(PeopleTest, AHandPlacedPersonsDeathLeavesTheSpawnersCountAlone) {
+  Person("Civilian", {5, 0, 0});
+  AICharacterControl& placed = Person("PoliceGuard", {0, 0, 10}, false);
+  placed.Dead();
+  EXPECT_EQ(manager->currentHumans, 1);
+}
+
+TEST_F(PeopleTest, AHitRunnerFleesAtSevenAndGunfireMakesThePeopleOfTheAreaRunAndThePolicePursueAndShoot) {
+  AICharacterControl& runner = Person("Civilian", {-20, 0, 20});
+  Seconds(0.5f);
+  Punch(runner);
+  EXPECT_TRUE(Bool(runner, "isRun"));
+  EXPECT_TRUE(Bool(runner, "isAttack"));
+  Seconds(1.5f);  // up to speed
+  const Vec3 from = runner.transform().position();
+  Seconds(1);
+  EXPECT_GT(Flat(runner.transform().position(), from), 6.0f) << "about 7 m in a second";
+  EXPECT_LT(Flat(runner.transform().position(), from), 7.3f);
+
+  GameObject& areaObject = scene.CreateObject("StreetArea");
+  auto& area = areaObject.AddComponent<game::NearObjectController>();
+  AICharacterControl& walker = Person("Civilian", {10, 0, 0});
+  AICharacterControl& officer = Person("Police", {0, 0, -24});  // 6 m from the player
+  area.nearObjects = {&walker, &officer};
+  Seconds(0.5f);
+  GlobalConstant::runOnFire = true;
+  Seconds(0.25f);
+  EXPECT_FALSE(GlobalConstant::runOnFire);
+  EXPECT_TRUE(area.nearObjects.empty()) << "each reacts once and leaves the list";
+  EXPECT_TRUE(Bool(walker, "RunOnfire"));
+  EXPECT_FLOAT_EQ(Agent(walker).speed(), AICharacterControl::kPanicSpeed);
+  EXPECT_TRUE(officer.isAttack);
+  EXPECT_TRUE(officer.pursuing());
+  Seconds(3);
+  const auto* gun = officer.weapon->WeaponLists.front().get();
+  EXPECT_TRUE(officer.shooting()) << "within its stopping distance it fires";
+  EXPECT_GT(gun->shotsFired(), 0);
+  EXPECT_LT(GlobalConstant::playerHealth, 100) << "an enemy's shot hurts a player on foot";
+  // Player in the same spot as the officer: no direction to face, no broken rotation.
+  player->transform().setPosition(officer.transform().position());
+  Seconds(0.5f);
+  EXPECT_TRUE(Finite(officer.transform().rotation()));
+  // The player blown up with a car: the officer holds, nothing breaks.
+  scene.Destroy(*player);
+  Seconds(1);
+  EXPECT_FALSE(officer.dead());
+  EXPECT_TRUE(Finite(officer.transform().rotation()));
+}
+
+TEST_F(PeopleTest, AStruckFighterFightsBackChasesThePlayerAndGivesUpEightSecondsAfterEachBlow) {
+  AICharacterControl& fighter = Person("Brawler", {0, 0, -24});  // 6 m from the player
+  Seconds(0.3f);
+  Punch(fighter);  // at 0 s
+  EXPECT_TRUE(fighter.fighting());
+  EXPECT_TRUE(GlobalConstant::isEnemyFight);
+  Seconds(5);
+  EXPECT_LT(Flat(fighter.transform().position(), player->transform().position()), 2.0f) << "caught up";
+  Punch(fighter);  // at 5 s
+  Seconds(3.1f);   // 8.1 s: the first blow's end of fight
+  EXPECT_FALSE(fighter.isAttack);
+  EXPECT_FALSE(GlobalConstant::isEnemyFight);
+  fighter.isAttack = true;  // engaged again; the second blow's end still comes, at 13 s
+  Seconds(4.8f);
+  EXPECT_TRUE(fighter.isAttack);
+  Seconds(0.2f);
+  EXPECT_FALSE(fighter.isAttack);
+}
+
+TEST_F(PeopleTest, AVehicleFasterThanFourMetresPerSecondKnocksAPersonDownAndAtFourItDoesNot) {
+  struct Case {
+    float speed;
+    bool driven;  // by the player
+    bool killed;
+  };
+  const Case cases[] = {{3.0f, true, false}, {4.0f, true, false}, {4.5f, false, true}, {9.0f, true, true}};
+  float x = -40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    GlobalConstant::policeManActive = false;
+    AICharacterControl& ai = Person("Civilian", {x, 0, 30});
+    Agent(ai).ResetPath();
+    ai.charaterAction = game::CharacterAction::Gangster;  // stands still
+    Seconds(1);
+    GameObject& car = scene.CreateObject("Car");
+    car.setTag("Vehicle");
+    car.transform().setPosition(ai.transform().position() + Vec3{0, 0.9f, -2.0f});
+    car.AddComponent<BoxCollider>().setSize({1.6f, 1.2f, 1.6f});
+    auto& body = car.AddComponent<Rigidbody>();
+    body.setMass(1200);
+    body.setUseGravity(false);
+    auto& traffic = car.AddComponent<game::AIVehicle>();
+    traffic.vehicleStatus = c.driven ? game::VehicleStatus::Player : game::VehicleStatus::AI;
+    body.setVelocity({0, 0, c.speed});
+    Ref<AICharacterControl> mind = &ai;  // a death takes the mind away
+    Seconds(1);
+    EXPECT_EQ(!mind || mind->dead(), c.killed);
+    EXPECT_EQ(GlobalConstant::policeManActive, c.killed && c.driven);
+    scene.Destroy(car);
+    Seconds(0.1f);
+    x += 12;
+  }
+}
+
+TEST_F(PeopleTest, AZoneWakesItsLivingGuardsOnceForThePlayerOrThePlayersCarAndNeverForAnAICar) {
+  GameObject& zoneObject = scene.CreateObject("Zone");
+  zoneObject.transform().setPosition({20, 1, 20});
+  auto& volume = zoneObject.AddComponent<SphereCollider>();
+  volume.setIsTrigger(true);
+  volume.setRadius(6);
+  auto& zone = zoneObject.AddComponent<game::EnemyActivater>();
+  GameObject& group = scene.CreateObject("Officers");
+  group.SetActive(false);
+  zone.PoliceParent = &group;
+  for (float dx : {-3.0f, 0.0f, 3.0f}) zone.nearObjController.emplace_back(&Person("PoliceGuard", {20 + dx, 0, 17}, false));
+  AICharacterControl& shotEarly = Person("Gunman", {20, 0, 23}, false);
+  zone.nearObjController.emplace_back(&shotEarly);
+  shotEarly.Dead();  // killed before anyone came near
+  Seconds(1);
+  EXPECT_FALSE(group.activeSelf());
+  Seconds(1.1f);
+  EXPECT_TRUE(group.activeSelf()) << "the police group shows 2 s in";
+
+  // An AI-driven car passing through wakes nothing.
+  GameObject& car = scene.CreateObject("Car");
+  car.setTag("Vehicle");
+  car.transform().setPosition({20, 1, 35});
+  car.AddComponent<BoxCollider>().setSize({1.6f, 1.2f, 3.6f});
+  car.AddComponent<Rigidbody>().setIsKinematic(true);
+  auto& traffic = car.AddComponent<game::AIVehicle>();
+  traffic.vehicleStatus = game::VehicleStatus::AI;
+  Seconds(0.1f);
+  car.transform().setPosition({20, 1, 22});
+  Seconds(0.2f);
+  EXPECT_EQ(zone.wakings(), 0);
+  for (const auto& g : zone.nearObjController) {
+    if (g) {
+      EXPECT_FALSE(g->activeEnemy);
+    }
+  }
+
+  // The player walks in: every living guard wakes, once.
+  player->transform().setPosition({20, 0, 24});
+  Seconds(0.2f);
+  EXPECT_EQ(zone.wakings(), 1);
+  int woken = 0;
+  for (const auto& g : zone.nearObjController)
+    if (g) woken += g->activeEnemy ? 1 : 0;
+  EXPECT_EQ(woken, 3);
+  EXPECT_FALSE(volume.enabled());
+  player->transform().setPosition({0, 0, -30});
+  Seconds(0.2f);
+  player->transform().setPosition({20, 0, 24});
+  Seconds(0.2f);
+  EXPECT_EQ(zone.wakings(), 1);
+  Seconds(1);
+  int engaged = 0;
+  for (const auto& g : zone.nearObjController)
+    if (g) engaged += g->pursuing() ? 1 : 0;
+  EXPECT_EQ(engaged, 3) << "woken guards go for the player";
+}
+
+TEST_F(PeopleTest, AZoneWakesForACarThePlayerDrives) {
+  GameObject& zoneObject = scene.CreateObject("Zone");
+  zoneObject.transform().setPosition({20, 1, 20});
+  auto& volume = zoneObject.AddComponent<SphereCollider>();
+  volume.setIsTrigger(true);
+  volume.setRadius(6);
+  auto& zone = zoneObject.AddComponent<game::EnemyActivater>();
+  AICharacterControl& guard = Person("PoliceGuard", {20, 0, 17}, false);
+  zone.nearObjController = {&guard};
+  GameObject& car = scene.CreateObject("Car");
+  car.setTag("Vehicle");
+  car.transform().setPosition({20, 1, 40});
+  car.AddComponent<BoxCollider>().setSize({1.6f, 1.2f, 3.6f});
+  car.AddComponent<Rigidbody>().setIsKinematic(true);
+  car.AddComponent<game::AIVehicle>().vehicleStatus = game::VehicleStatus::Player;
+  Seconds(0.1f);
+  car.transform().setPosition({20, 1, 22});
+  Seconds(0.2f);
+  EXPECT_EQ(zone.wakings(), 1);
+  EXPECT_TRUE(guard.activeEnemy);
+}
+
+}  // namespace
+}  // namespace sky::content::test
