@@ -46,8 +46,9 @@ const char* UsageText() {
          "  --seed N          seed of the game's random numbers (default 1)\n"
          "  --size WxH        window size (default 1280x720; at most 7680x4320 and the display)\n"
          "  --fullscreen      start full screen (F5 switches)\n"
-         "  --quality Q       0 low, 1 medium, 2 high (default), auto: high with the render\n"
-         "                    scale following the frame time\n"
+         "  --quality Q       0 low, 1 medium, 2 high, auto: high with the render scale\n"
+         "                    following the frame time (default: high, at a render scale\n"
+         "                    of 0.5 on up to 2 cores, 0.75 on up to 5)\n"
          "  --stats           print frame-time percentiles and draw calls at exit\n"
          "  --view NAME       put the camera at a viewpoint of the city: street, wheel, water,\n"
          "                    aerial, start (the layout file names them)\n"
@@ -166,12 +167,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--quality") {
       auto v = value(a);
       if (!v) return std::nullopt;
+      int level = 0;
       if (*v == "auto") {
-        o.quality = -1;
-      } else if (!ParseInteger(*v, o.quality) || o.quality < 0 || o.quality > 2) {
+        level = -1;
+      } else if (!ParseInteger(*v, level) || level < 0 || level > 2) {
         error = "--quality is auto or 0, 1 or 2, not \"" + *v + "\"";
         return std::nullopt;
       }
+      o.quality = level;
     } else if (a == "--view") {
       auto v = value(a);
       if (!v) return std::nullopt;

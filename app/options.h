@@ -25,7 +25,9 @@ struct Options {
   uint64_t seed = 1;
   int width = 1280, height = 720;
   bool fullscreen = false;
-  int quality = 2;
+  // 0..2, or -1 for auto; none given: the level suiting the machine's cores
+  // (QualityForCores).
+  std::optional<int> quality;
   bool stats = false;
   std::string logLevel = "info";
   std::string view;  // empty: the scene's own camera; else a named viewpoint of the city

@@ -1,5 +1,9 @@
 #include "app/platform.h"
 
+#include <cstdio>
+
+#include "app/usable_cores.h"
+
 #include "engine/audio/audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -43,7 +47,18 @@ std::unique_ptr<Platform> Platform::Create(const Options& o, std::string& error)
   } else {
     p->renderer_ = CreateNullRenderer(o.width, o.height);
   }
-  p->renderer_->SetQuality(o.quality);
+  if (o.quality) {
+    p->renderer_->SetQuality(*o.quality);
+  } else {
+    const int cores = UsableCores();
+    p->renderer_->SetQuality(QualityForCores(cores));
+    if (!o.headless) {
+      char line[96];
+      std::snprintf(line, sizeof line, "quality: high at a render scale of %.2f (%d cores)",
+                    p->renderer_->quality().resolutionScale, cores);
+      log::Info(line);
+    }
+  }
   // Sound only with a window: headless runs are silent and repeat exactly.
   p->audio_ = std::make_unique<AudioSystem>(AudioDevice::Create(!o.headless));
   p->render_ = std::make_unique<RenderSystem>(p->renderer_.get());
@@ -98,8 +113,9 @@ bool Platform::EndFrame(const std::string& screenshotPath) {
   if (!screenshotPath.empty()) {
     ok = renderer_->WriteScreenshot(screenshotPath);
   }
-  // The present waits for the software rasteriser to finish the frame: most of a
-  // frame's time on a GPU-less machine goes here.
+  // On a GPU the present waits for the frame. On a software GL the renderer only sends it
+  // off here and shows it when the next frame starts drawing, so that wait is counted in
+  // the next frame's render stage.
   StageTimer timer(stats_, FrameStage::Present);
   renderer_->Present();
   return ok;

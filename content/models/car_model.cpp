@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/math/quat.h"
+#include "engine/render/mesh_primitives.h"
 #include "engine/render/model_builder.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 
 namespace sky::content {
 
@@ -75,6 +78,14 @@ MeshData MakeCarWheelMesh(float radius, float width) {
   return b.Build();
 }
 
+MeshData MakeFarCarWheelMesh(float radius, float width) {
+  const Quat axle = Quat::AngleAxis(90, Vec3::forward());
+  ModelBuilder b;
+  b.Add(MakeCylinder(radius, width, 8), {}, kTyre, axle);
+  b.Add(MakeCylinder(radius * 0.62f, width * 1.04f, 8), {}, kRim, axle);
+  return b.Build();
+}
+
 MeshData MakeCarLampMesh(Colour glow) {
   ModelBuilder b;
   b.AddBox({0.3f, 0.13f, 0.04f}, {}, glow);
@@ -83,6 +94,15 @@ MeshData MakeCarLampMesh(Colour glow) {
 
 Model GetCarModel(const std::string& key, const std::function<MeshData()>& build) {
   return GetBuiltModel("model:" + key, build);
+}
+
+Model GetCarWheelModel(const std::string& carName, float radius, float width) {
+  const Model wheel = GetCarModel("car_wheel_" + carName, [=] { return MakeCarWheelMesh(radius, width); });
+  const Model far = GetCarModel("car_wheel_" + carName + ":far", [=] { return MakeFarCarWheelMesh(radius, width); });
+  RenderSystem* render = RenderSystem::active();
+  if (render && render->renderer() && wheel.mesh.valid() && far.mesh.valid())
+    render->renderer()->meshes().SetLod(wheel.mesh, far.mesh, kCarWheelFarAt);
+  return wheel;
 }
 
 }  // namespace sky::content

@@ -37,11 +37,18 @@ MeshData MakeCarBodyMesh(const CarShape& shape);
 MeshData MakeCarDoorMesh(const CarShape& shape);
 // Tyre, rim and spokes round the x axis (the axle), centred on the origin.
 MeshData MakeCarWheelMesh(float radius, float width);
+// The same wheel as seen from afar: tyre and rim with half the sides and no spokes (a
+// quarter of the triangles; a car's wheels have five times its body's).
+MeshData MakeFarCarWheelMesh(float radius, float width);
 // A small lit lamp glass (a brake or reverse lamp when on).
 MeshData MakeCarLampMesh(Colour glow);
 
 // A car model registered under "model:<key>" on first use, built by `build`; empty
 // handles without a renderer.
 Model GetCarModel(const std::string& key, const std::function<MeshData()>& build);
+// The wheel of the car kind `carName` ("model:car_wheel_<carName>"), drawn as its far
+// mesh beyond kCarWheelFarAt metres.
+Model GetCarWheelModel(const std::string& carName, float radius, float width);
+inline constexpr float kCarWheelFarAt = 20.0f;
 
 }  // namespace sky::content

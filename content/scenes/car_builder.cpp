@@ -163,8 +163,7 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
 
   // Wheels: each model's rest point is its raycast wheel's mount, so the model hangs below it.
   const float mountY = spec.wheelRadius + spec.suspensionDistance * (1 - kRestShare);
-  const Model wheelModel =
-      GetCarModel("car_wheel_" + spec.name, [r = spec.wheelRadius] { return MakeCarWheelMesh(r, kWheelWidth); });
+  const Model wheelModel = GetCarWheelModel(spec.name, spec.wheelRadius, kWheelWidth);
   auto wheel = [&](const char* wheelName, float side, float end) -> Ref<GameObject> {
     GameObject& o = Part(scene, wheelName, car, {side * (spec.track * 0.5f), mountY, end * spec.wheelBase * 0.5f});
     Draw(o, wheelModel);

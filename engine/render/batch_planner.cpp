@@ -144,7 +144,12 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
   const Mat4 viewProjection = ViewProjection(culled, width, height);
   Frustum frustum = Frustum::FromViewProjection(viewProjection);
   const LodMeasure measure = MeasureFor(camera);
-  const float lodScale = std::max(options.drawDistanceScale, 0.0f);
+  const float lodScale = std::max(options.drawDistanceScale * options.lodDistanceScale, 0.0f);
+  // Pixels per metre of size per metre of distance (perspective), or per metre (orthographic).
+  const float pixelScale = camera.orthographic
+                               ? static_cast<float>(height) / std::max(2.0f * camera.orthographicSize, 1e-6f)
+                               : static_cast<float>(height) /
+                                     (2.0f * std::tan(std::clamp(camera.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad));
   const bool occlusion = options.occlusionCulling && !camera.orthographic &&
                          DrawOccluders(frame, camera, viewProjection, frustum, plan.occlusion);
 
@@ -164,6 +169,14 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
     if (!frustum.Intersects(box)) {
       plan.itemsCulled++;
       continue;
+    }
+    if (options.leastPixelSize > 0) {
+      const float across = box.size().magnitude() * pixelScale;
+      const float pixels = camera.orthographic ? across : across / std::max(box.DistanceTo(camera.position), camera.nearClip);
+      if (pixels < options.leastPixelSize) {
+        plan.itemsCulled++;
+        continue;
+      }
     }
     const MeshHandle chosen = ChooseLod(meshes, item.mesh, *mesh, item.world, box.centre(), measure, lodScale);
     if (!(chosen == item.mesh)) {

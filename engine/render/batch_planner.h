@@ -10,7 +10,8 @@
 // out), over the copy's size against its model (world radius / model radius, so a tree
 // scaled twice as big keeps its detail twice as far); an orthographic view counts as
 // orthographicSize / tan(30 degrees) away. Each step's distance is multiplied by
-// PlanOptions::drawDistanceScale. Items whose chain ends in "not drawn" count as culled;
+// PlanOptions::drawDistanceScale and lodDistanceScale. Items smaller on screen than
+// PlanOptions::leastPixelSize are culled too. Items whose chain ends in "not drawn" count as culled;
 // batches group by the chosen mesh and take its bounds. Main thread only.
 #pragma once
 
@@ -59,6 +60,7 @@ struct RenderPlan {
 
 struct PlanOptions {
   float drawDistanceScale = 1.0f;  // multiplies the camera's far clip and every LOD distance
+  float lodDistanceScale = 1.0f;   // multiplies every LOD distance once more
   uint32_t maxInstancesPerBatch = 16384;  // longer runs split
   // Items that a lit lamp's range reaches batch apart from those no lamp reaches (which
   // stay on the cheap vertex-lit path), and, when this is above 0 (metres), also by
@@ -67,6 +69,10 @@ struct PlanOptions {
   float lampCellSize = 0.0f;
   // Skip items wholly behind the frame's occluders (perspective cameras).
   bool occlusionCulling = true;
+  // Items whose whole box (its diagonal, seen from its nearest point) spans fewer pixels
+  // of the plan's height than this are not drawn: a pixel could not show them. 0 keeps
+  // every item.
+  float leastPixelSize = 0.0f;
 };
 
 // The occlusion picture costs time to draw; where it hides next to nothing (high above the
@@ -87,6 +93,9 @@ class OcclusionThrottle {
 
 // The lampCellSize the renderers use.
 inline constexpr float kLampCellSize = 48.0f;
+// What the renderers cull as too small to show (PlanOptions::leastPixelSize): under a
+// pixel across.
+inline constexpr float kLeastPixelSize = 1.0f;
 
 // Whether a lit lamp's range reaches into `box`.
 bool AnyLampReaches(const std::vector<PointLight>& lamps, const Aabb& box);

@@ -80,6 +80,8 @@ class GlRenderer final : public Renderer {
   // The fraction of the window the scene renders at this frame.
   float SceneScale();
   void CheckErrors(const char* where);
+  // Shows the frame Present handed over, if it has not been shown yet.
+  void ShowHeldFrame();
 
   Window& window_;
   bool es_ = false;
@@ -109,6 +111,13 @@ class GlRenderer final : public Renderer {
   // triangles lets the two overlap. A GPU (a phone's tiler above all) wants one flush a
   // frame, so this is 0 there.
   uint64_t flushEveryTriangles_ = 0;
+  // On a software GL the swap waits for the rasteriser threads to finish the frame while
+  // our thread sits idle, and they sit idle while we run the next frame's game update. So
+  // there Present only sends the frame on its way (a flush) and the swap happens when the
+  // next frame starts to draw (or at the next Present): the update overlaps the drawing,
+  // and the frame shows a few milliseconds later.
+  bool holdSwap_ = false;
+  bool frameHeld_ = false;
 };
 
 GlRenderer::~GlRenderer() {
@@ -133,7 +142,10 @@ bool GlRenderer::Init() {
   }
   const std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   log::Info("renderer: " + rendererName + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  if (IsSoftwareRasteriser(rendererName)) flushEveryTriangles_ = kSoftwareFlushTriangles;
+  if (IsSoftwareRasteriser(rendererName)) {
+    flushEveryTriangles_ = kSoftwareFlushTriangles;
+    holdSwap_ = true;
+  }
   sky_.id = gl::BuildProgram(gl::SkyShader(), es_);
   billboard_.id = gl::BuildProgram(gl::BillboardShader(), es_);
   blit_ = gl::BuildProgram(gl::BlitShader(), es_);
@@ -200,6 +212,7 @@ float GlRenderer::SceneScale() {
 
 void GlRenderer::Render(const RenderFrame& frame) {
   auto start = std::chrono::steady_clock::now();
+  ShowHeldFrame();
   stats_ = {};
   meshes_.BeginFrame();
   meshCache_.Sweep(meshes_);
@@ -335,9 +348,11 @@ void GlRenderer::DrawSky(const CameraView& cam, const Mat4& viewProjection, cons
 
 void GlRenderer::DrawBatches(const RenderFrame& frame, const CameraView& cam, const PixelRect& vp,
                              const Mat4& viewProjection, bool withSky, OcclusionThrottle& occlusion) {
-  PlanOptions options;  // the far clip is already scaled for quality
+  PlanOptions options;  // the far clip is already scaled for quality, the far models not
+  options.lodDistanceScale = quality_.drawDistanceScale;
   options.occlusionCulling = occlusion.ShouldUse();
   options.lampCellSize = kLampCellSize;
+  options.leastPixelSize = kLeastPixelSize;
   // The planner needs only the viewport's aspect: plan it as a whole target of that size.
   CameraView full = cam;
   full.viewport = {};
@@ -491,11 +506,23 @@ void GlRenderer::Present() {
     WriteScreenshot(pendingScreenshot_);
     pendingScreenshot_.clear();
   }
-  window_.SwapBuffers();
+  ShowHeldFrame();
+  if (holdSwap_) {
+    glFlush();  // the rasteriser threads finish it while the next update runs
+    frameHeld_ = true;
+  } else {
+    window_.SwapBuffers();
+  }
   const auto now = std::chrono::steady_clock::now();
   if (quality_.autoResolution && lastPresent_.time_since_epoch().count() != 0)
     governor_.Report(std::chrono::duration<double, std::milli>(now - lastPresent_).count());
   lastPresent_ = now;
+}
+
+void GlRenderer::ShowHeldFrame() {
+  if (!frameHeld_) return;
+  frameHeld_ = false;
+  window_.SwapBuffers();
 }
 
 bool GlRenderer::ReadPixels(const PixelRect& r, std::vector<uint8_t>& rgba) {

@@ -29,6 +29,7 @@ class NullRenderer final : public Renderer {
     PlanOptions options;
     options.drawDistanceScale = quality_.drawDistanceScale;
     options.lampCellSize = kLampCellSize;
+    options.leastPixelSize = kLeastPixelSize;
     for (const CameraView* cam : cams) {
       PixelRect size = cam->target.valid() ? TargetSize(cam->target) : PixelRect{0, 0, width_, height_};
       if (size.width <= 0) continue;

@@ -28,4 +28,12 @@ QualitySettings QualityForLevel(int level) {
   }
 }
 
+QualitySettings QualityForCores(int cores) {
+  QualitySettings high = QualityForLevel(2);
+  if (cores <= 2) high.resolutionScale = 0.5f;
+  else if (cores <= 5) high.resolutionScale = 0.75f;
+  high.minResolutionScale = high.resolutionScale;
+  return high;
+}
+
 }  // namespace sky

@@ -25,4 +25,12 @@ inline constexpr int kMaxLampsPerDraw = 8;
 // The settings of a level; other levels are logged and clamped to 0..2.
 QualitySettings QualityForLevel(int level);
 
+// What a game started without a chosen level runs at on a machine of `cores` usable
+// cores: high quality's look (its draw distance, lamps and particles), with the render
+// scale lowered where few cores share the software rasteriser's work: 0.5 on one or two,
+// 0.75 on three to five, the whole window on six or more. The far models change where
+// they do at level 2: taking them sooner would drop small props (benches) still plain to
+// see. Fixed per machine, so the same machine draws the same picture every run.
+QualitySettings QualityForCores(int cores);
+
 }  // namespace sky

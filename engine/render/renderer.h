@@ -39,6 +39,7 @@ class Renderer {
 
   // Quality 0, 1 or 2 (out of range is logged and clamped); takes effect next frame.
   void SetQuality(int level) { quality_ = QualityForLevel(level); }
+  void SetQuality(const QualitySettings& settings) { quality_ = settings; }
   const QualitySettings& quality() const { return quality_; }
 
   // Draws the frame into the back buffer (and any camera's render target).

@@ -11,6 +11,7 @@
 
 #include "content/city/city_plan.h"
 #include "content/city/street_markings.h"
+#include "content/models/car_model.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
@@ -29,6 +30,22 @@ class CityModels : public ::testing::Test {
   std::unique_ptr<Renderer> renderer;
   RenderSystem render;
 };
+
+TEST_F(CityModels, CarWheelsDrawLighterFromAfarAtTheirSize) {
+  const Model wheel = GetCarWheelModel("Test", 0.35f, 0.24f);
+  const MeshLibrary::Entry& near = Entry(wheel.mesh);
+  ASSERT_TRUE(near.lodMesh.valid());
+  EXPECT_EQ(near.lodDistance, kCarWheelFarAt);
+  const MeshLibrary::Entry& far = Entry(near.lodMesh);
+  EXPECT_LE(far.data.triangleCount() * 3, near.data.triangleCount());
+  EXPECT_EQ(far.lodDistance, 0.0f) << "the far wheel draws as far as the car does";
+  const Vec3 nearSize = near.bounds.size(), farSize = far.bounds.size();
+  EXPECT_NEAR(farSize.x, nearSize.x, 0.03f);
+  EXPECT_NEAR(farSize.y, nearSize.y, 0.03f);
+  EXPECT_NEAR(farSize.z, nearSize.z, 0.03f);
+  // Every car of the kind shares the one pair.
+  EXPECT_EQ(GetCarWheelModel("Test", 0.35f, 0.24f).mesh, wheel.mesh);
+}
 
 TEST_F(CityModels, FarStepsAreLighterKeepTheOutlineAndSmallPropsStopDrawing) {
   struct Case {

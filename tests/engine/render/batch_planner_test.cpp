@@ -170,6 +170,37 @@ TEST_F(BatchPlannerTest, CullsOutOfViewPastDrawDistanceHiddenLayersAndStaleMeshe
   EXPECT_EQ(Plan().instances.size(), 12u);
 }
 
+TEST_F(BatchPlannerTest, ItemsUnderAPixelAcrossAreNotDrawn) {
+  // A 1 cm box (1.7 cm across its corners) on a 720 pixel high plan.
+  struct Case {
+    float z, fov;
+    bool orthographic;
+    float orthoSize, least;
+    bool drawn;
+  } cases[] = {
+      {5, 60, false, 0, 1, true},    // about 2.2 pixels
+      {20, 60, false, 0, 1, false},  // about 0.5
+      {20, 60, false, 0, 0, true},   // no least size: everything stays
+      {20, 10, false, 0, 1, true},   // zoomed in it is 3.5 pixels again
+      {20, 60, true, 5, 1, true},    // orthographic: 1.2 pixels wherever it stands
+      {5, 60, true, 20, 1, false},   // 0.3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "z " << c.z << " fov " << c.fov << " ortho " << c.orthographic << " size "
+                                    << c.orthoSize << " least " << c.least);
+    frame.items.clear();
+    frame.items.push_back({box, matA, Mat4::TRS({0, 0, c.z}, Quat::identity(), Vec3::one() * 0.01f), Colour::white(), 0});
+    camera.fieldOfView = c.fov;
+    camera.orthographic = c.orthographic;
+    camera.orthographicSize = c.orthoSize;
+    PlanOptions options;
+    options.leastPixelSize = c.least;
+    RenderPlan plan = Plan(options);
+    EXPECT_EQ(plan.instances.size(), c.drawn ? 1u : 0u);
+    EXPECT_EQ(plan.itemsCulled, c.drawn ? 0u : 1u);
+  }
+}
+
 TEST_F(BatchPlannerTest, BlendedDrawsComeAfterOpaqueOnesFarToNear) {
   frame.items.push_back({box, matGlass, Mat4::TRS({0, 0, 10}, Quat::identity(), Vec3::one()), Colour::white(), 0});
   frame.items.push_back({box, matA, Mat4::TRS({0, 0, 50}, Quat::identity(), Vec3::one()), Colour::white(), 0});
@@ -210,6 +241,7 @@ TEST_F(BatchPlannerTest, FarItemsDrawTheirSimplerMeshesFairlyAcrossZoomAndSize) 
   struct Case {
     float z, fov, scale, drawScale;
     MeshHandle expected;
+    float lodScale = 1;
   } cases[] = {
       {30, 60, 1, 1, sphere},  {80, 60, 1, 1, box},  {300, 60, 1, 1, small}, {500, 60, 1, 1, none},
       {80, 20, 1, 1, sphere},   // zoomed in: 80 m reads as 24 m
@@ -218,6 +250,10 @@ TEST_F(BatchPlannerTest, FarItemsDrawTheirSimplerMeshesFairlyAcrossZoomAndSize) 
       {300, 60, 0.5f, 1, none}, // half the size reads as 600 m
       {80, 60, 1, 2, sphere},   // a longer draw distance stretches every step
       {120, 60, 1, 0.5f, small},
+      {80, 60, 1, 1, sphere, 2},      // the far-model scale alone stretches them too
+      {40, 60, 1, 2, sphere, 0.5f},   // and multiplies the draw distance's: the 50 m step
+      {60, 60, 1, 2, box, 0.5f},      // stays at 50 m
+      {30, 60, 1, 1, box, 0.5f},      // or, alone, pulls them in
   };
   for (const Case& c : cases) {
     frame.items.clear();
@@ -225,8 +261,9 @@ TEST_F(BatchPlannerTest, FarItemsDrawTheirSimplerMeshesFairlyAcrossZoomAndSize) 
     camera.fieldOfView = c.fov;
     PlanOptions options;
     options.drawDistanceScale = c.drawScale;
+    options.lodDistanceScale = c.lodScale;
     RenderPlan plan = Plan(options);
-    SCOPED_TRACE(testing::Message() << "z " << c.z << " fov " << c.fov << " scale " << c.scale << " draw " << c.drawScale);
+    SCOPED_TRACE(testing::Message() << "z " << c.z << " fov " << c.fov << " scale " << c.scale << " draw " << c.drawScale << " lod " << c.lodScale);
     if (!c.expected.valid()) {
       EXPECT_TRUE(plan.batches.empty());
       EXPECT_EQ(plan.itemsCulled, 1u);

@@ -402,6 +402,24 @@ TEST_F(GlRenderTest, LowQualityRendersSmallerAndScalesUpToTheWindow) {
   EXPECT_EQ(renderer_->stats().resolutionScale, 1.0f);
 }
 
+TEST_F(GlRenderTest, FarModelsComeAsSoonAsTheQualitysDrawDistanceSaysAsInTheNullRenderer) {
+  // A box hidden beyond 30 m, standing 20 m away: level 0 halves the distance.
+  auto null = CreateNullRenderer(kW, kH);
+  RenderFrame f = BasicFrame();
+  for (Renderer* r : {renderer_.get(), null.get()}) {
+    const MeshHandle box = r->meshes().Add(MakeBox(), "box");
+    ASSERT_TRUE(r->meshes().SetLod(box, {}, 30));
+    f.items = {{box, {}, Mat4::TRS({0, 0, 20}, Quat::identity(), Vec3::one()), Colour::white(), 0}};
+    for (const auto& [level, drawn] : {std::pair{2, true}, std::pair{0, false}}) {
+      SCOPED_TRACE(testing::Message() << (r == null.get() ? "null" : "GL") << " level " << level);
+      r->SetQuality(level);
+      r->Render(f);
+      EXPECT_EQ(r->stats().instances, drawn ? 1u : 0u);
+      EXPECT_EQ(r->stats().itemsCulled, drawn ? 0u : 1u);
+    }
+  }
+}
+
 TEST_F(GlRenderTest, WindowResizesAndTogglesFullScreenAndTheRendererFollows) {
   auto settle = [] {
     for (int i = 0; i < 30; ++i) {

@@ -113,5 +113,24 @@ TEST(Quality, LevelsTradeResolutionDistanceAndEffects) {
   EXPECT_EQ(QualityForLevel(9).level, 2);
 }
 
+TEST(Quality, FewCoresKeepHighQualityAtAFixedLowerScale) {
+  const QualitySettings high = QualityForLevel(2);
+  const struct {
+    int cores;
+    float scale;
+  } cases[] = {{0, 0.5f}, {1, 0.5f}, {2, 0.5f}, {3, 0.75f}, {5, 0.75f}, {6, 1.0f}, {64, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cores);
+    const QualitySettings q = QualityForCores(c.cores);
+    EXPECT_EQ(q.resolutionScale, c.scale);
+    // Only the pixels change: the look of high quality stays, and the scale does not move.
+    EXPECT_EQ(q.level, 2);
+    EXPECT_EQ(q.drawDistanceScale, high.drawDistanceScale);
+    EXPECT_EQ(q.maxLampsPerDraw, high.maxLampsPerDraw);
+    EXPECT_EQ(q.particleScale, high.particleScale);
+    EXPECT_FALSE(q.autoResolution);
+  }
+}
+
 }  // namespace
 }  // namespace sky
