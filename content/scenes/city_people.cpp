@@ -1,10 +1,12 @@
 #include "content/scenes/city_people.h"
 
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/city/city_layers.h"
+#include "content/city/city_navigation.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/people_templates.h"
 #include "engine/core/log.h"
@@ -110,6 +112,8 @@ void PlaceCityPeople(Scene& scene, const city::CityPlan& plan, game::AIContoller
   manager.humanTemplates = people.spawnList;
   manager.maxHumans = kMaxHumans;
   spawner.startCrowd = kStartCrowd;
+  // Put out on the ground they walk, never in the traffic's lanes.
+  spawner.humanAreas = kWalkableMask | AreaMask(city::kCrossingArea);
   // A person every quarter second keeps the crowd up round a player walking through town
   // (the car rounds come as often; the car limit holds the traffic).
   spawner.InstantiateTime = kSpawnRound;

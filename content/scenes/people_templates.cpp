@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/city/city_navigation.h"
 #include "content/data/game_tables.h"
 #include "content/models/character_ragdoll.h"
 #include "content/models/character_rig.h"
@@ -139,6 +140,9 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   agent.setRadius(kAgentRadius);
   agent.setHeight(height);
   agent.updateRotation = false;  // the motor turns the body towards its move
+  // Walking about, people keep to the pavements and go over a street at a zebra crossing;
+  // only going after the player takes them onto the carriageway.
+  agent.setAreaMask(kWalkableMask | AreaMask(city::kCrossingArea));
   auto& motor = root.AddComponent<ThirdPersonCharacter>();
   motor.runSpeed = game::AICharacterControl::kFleeHitSpeed;
   motor.moveSpeedMultiplier = 0;  // the agent moves the person

@@ -51,6 +51,7 @@ void AICharacterControl::TakeReferences() {
   if (IsPoliceKind(charaterAction) && !soundManger) soundManger = scene().FindObjectOfType<SoundManger>();
   animator_ = GetComponent<Animator>();
   agent_ = GetComponent<NavMeshAgent>();
+  if (const NavMeshAgent* agent = agent_.get()) walkAreas_ = agent->areaMask();
   motor_ = GetComponent<ThirdPersonCharacter>();
   if (!status) status = GetComponent<StatusInGame>();
 }
@@ -64,6 +65,7 @@ void AICharacterControl::OnEnable() {
     if (IsStaticKind(charaterAction)) {
       playerFind();
     } else if (NavMeshAgent* agent = agent_.get(); agent && agent->isActiveAndEnabled()) {
+      UseRoads(false);
       agent->setDestination(RandomNavmeshLocation(200));
     }
   }
@@ -89,7 +91,14 @@ Vec3 AICharacterControl::RandomNavmeshLocation(float radius) {
 
 void AICharacterControl::MuckAbout() {
   NavMeshAgent* agent = agent_.get();
+  UseRoads(false);
+  blockedFor_ = 0;
   if (agent && agent->isActiveAndEnabled()) agent->setDestination(RandomNavmeshLocation(200));
+}
+
+void AICharacterControl::UseRoads(bool anywhere) {
+  // The player may stand in the road; walking about, people keep to their own ground.
+  if (NavMeshAgent* agent = agent_.get()) agent->setAreaMask(anywhere ? kAllAreas : walkAreas_);
 }
 
 void AICharacterControl::playerFind() {
@@ -193,10 +202,22 @@ void AICharacterControl::RunOnFire() {
 void AICharacterControl::WanderStep() {
   NavMeshAgent* agent = agent_.get();
   if (!agent) return;
-  if (AgentArrived())
+  if (AgentArrived()) {
     MuckAbout();
-  else
-    Drive(agent->desiredVelocity() * 0.5f);
+    return;
+  }
+  // Held up on the way (a car's nose over the crossing, a knot of people): after a moment
+  // go somewhere else, so nobody stands in front of a car for good.
+  if (agent->velocity().magnitude() < kBlockedSpeed) {
+    blockedFor_ += kDecisionPeriod;
+    if (blockedFor_ >= kGiveUpAfter) {
+      MuckAbout();
+      return;
+    }
+  } else {
+    blockedFor_ = 0;
+  }
+  Drive(agent->desiredVelocity() * 0.5f);
 }
 
 void AICharacterControl::FacePlayerFull() {
@@ -263,6 +284,7 @@ void AICharacterControl::StaticStep(bool sound) {
     SetAgentSpeed(kPanicSpeed);
     if (agent) {
       agent->Warp(transform().position());
+      UseRoads(true);
       agent->setDestination(PlayerPosition());
     }
     FacePlayerLevel();
@@ -273,6 +295,7 @@ void AICharacterControl::StaticStep(bool sound) {
     }
   }
   if (isPlayerInRange && HasPlayer()) {
+    UseRoads(true);
     if (agent && agent->isActiveAndEnabled()) agent->setDestination(PlayerPosition());
     FacePlayerLevel();
     if (AgentArrived()) {
@@ -307,6 +330,7 @@ void AICharacterControl::DecisionStep() {
   if (isAttack && !player) playerFind();
   NavMeshAgent* agent = agent_.get();
   auto headForPlayer = [&] {
+    UseRoads(true);
     if (agent && agent->isActiveAndEnabled()) agent->setDestination(PlayerPosition());
   };
   // Engaged kinds go after the player only while there is one: one blown up with a car

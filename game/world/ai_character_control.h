@@ -24,6 +24,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
+#include "engine/nav/nav_areas.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
@@ -46,6 +47,8 @@ class WeaponController;
 class AICharacterControl : public Component {
  public:
   static constexpr float kDecisionPeriod = 0.1f;  // s between decision steps
+  static constexpr float kBlockedSpeed = 0.2f;     // m/s below which a walker is held up
+  static constexpr float kGiveUpAfter = 2.0f;      // s held up before heading elsewhere
   static constexpr float kFightSeconds = 8.0f;    // a Fighter's fight after each hit, s
   static constexpr float kFleeHitSpeed = 7.0f;    // m/s of a Runner that was hit
   static constexpr float kPanicSpeed = 6.0f;      // m/s on gunfire nearby, and of pursuers
@@ -71,6 +74,8 @@ class AICharacterControl : public Component {
   // A random navigable point (area mask 1) within `radius` of the character; the zero
   // vector when the mesh has none there.
   Vec3 RandomNavmeshLocation(float radius);
+  // Lets the agent onto the roads (going after the player) or keeps it to its own areas.
+  void UseRoads(bool anywhere);
   virtual void MuckAbout();
   void playerFind();
   void AttackAnimControl(bool attack);
@@ -126,6 +131,8 @@ class AICharacterControl : public Component {
 
   Ref<Animator> animator_;
   Ref<NavMeshAgent> agent_;
+  NavAreaMask walkAreas_ = kAllAreas;  // the agent's own areas, for walking about
+  float blockedFor_ = 0;               // s a walker has hardly moved on its way
   Ref<ThirdPersonCharacter> motor_;
   bool referencesTaken_ = false;
   bool dead_ = false;

@@ -190,6 +190,16 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
       AIBrake = true;
       return;
     }
+    if (hit->collider && hit->collider->CompareTag("Human")) {
+      // Walking people pass: brake for one in the lane ahead, never swerve or honk.
+      const Vec3 local = frame.InverseTransformPoint(hit->point);
+      if (!back && i <= 2 && std::fabs(local.x) < kPersonLane && hit->distance < kPersonBrake) {
+        personAhead = true;
+        if (!RearGear) AIBrake = true;  // backing off from one who stayed: no brake on
+        obstacleHit = true;
+      }
+      continue;
+    }
     switch (i) {
       case 0:
       case 3:
@@ -234,6 +244,7 @@ void AIVehicle::Drive(float dt) {
   trafficStop = false;
   obstacleHit = false;
   playerAhead = false;
+  personAhead = false;
   pathBlocked = false;
   backBlocked = false;
   yieldTo = nullptr;
@@ -253,6 +264,10 @@ void AIVehicle::Drive(float dt) {
   } else if (vehicleSpeed > kUnderWay) {
     yieldTimer = 0;
   }
+
+  // Someone who does not step out of the way: after a while, the jam manoeuvre.
+  personWait = personAhead ? personWait + dt : 0;
+  if (personWait >= kPersonPatience) StartWait(2.0f, 5.0f);
 
   // Stuck under throttle with nothing the rays can see: straight into reversing out.
   if (!RearGear && AIAccel > 0.05f && vehicleSpeed < kStuckSpeed) {

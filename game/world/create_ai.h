@@ -21,6 +21,7 @@
 #pragma once
 
 #include "engine/math/vec.h"
+#include "engine/nav/nav_areas.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -51,6 +52,7 @@ class CreateAI : public Component {
   float humanRecycleDistance = 70;  // m beyond which unseen people go
   Ref<GameObject> AiHumanCreated;   // the last person spawned
   int startCrowd = 0;               // people put out at once in the first round with a player
+  NavAreaMask humanAreas = kAllAreas;  // where a person may be put out (the ground people walk)
 
   void OnCreate() override;
   void Update() override;

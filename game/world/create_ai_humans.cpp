@@ -102,7 +102,7 @@ GameObject* CreateAI::CeateAIHuman(const Template& person, Vec3 centre) {
   std::optional<Vec3> spot;
   for (int i = 0; i < kSpawnTries && !spot; ++i) {
     const Vec3 point = centre + PeopleRandom().InsideUnitSphere() * kHumanSpawnRadius;
-    auto hit = NavSystem::SamplePosition(point, kHumanSampleRadius, kAllAreas);
+    auto hit = NavSystem::SamplePosition(point, kHumanSampleRadius, humanAreas);
     if (hit && Clear(hit->position) && (!InView(hit->position) || i + 1 == kSpawnTries)) spot = hit->position;
   }
   if (!spot || m->currentHumans >= m->maxHumans) return nullptr;
