@@ -77,8 +77,11 @@ PointerUse CurrentPointerUse() {
   const bool playing = game::GameController::Instance && game::GameController::Instance->plyr.get();
   PointerUse use;
   use.mouseLook = playing && game::CurrentControlMode() == game::ControlMode::simple;
+  // The flying tutorial stops the play until one of its buttons is clicked.
+  const game::GameControl* hub = game::GameControl::manager;
+  const bool tutorial = hub && hub->heliControlTutorial && hub->heliControlTutorial->activeInHierarchy();
   use.menuShown = GlobalConstant::isPause || GlobalConstant::isGameOver || GlobalConstant::isSucess ||
-                  GlobalConstant::isGuidePanel;
+                  GlobalConstant::isGuidePanel || tutorial;
   return use;
 }
 

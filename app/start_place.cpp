@@ -5,7 +5,9 @@
 
 #include "content/city/city_info.h"
 #include "content/city/city_plan.h"
+#include "content/scenes/air_vehicles.h"
 #include "content/scenes/harbour_boats.h"
+#include "content/scenes/parked_bikes.h"
 #include "content/scenes/parked_cars.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_controller.h"
@@ -58,6 +60,10 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
   const CityPlan& plan = *city->plan;
   // A parked car's name stands the player beside its driver's door, facing it.
   if (content::ParkedCarHandle(plan, name, spot.position, spot.yaw)) return true;
+  // A parked bike's name stands the player beside its left side, facing it.
+  if (content::ParkedBikeHandle(plan, name, spot.position, spot.yaw)) return true;
+  // So does the helicopter's name ("Helicopter", on the helipad) and a flying car's.
+  if (content::AirVehicleHandle(plan, name, spot.position, spot.yaw)) return true;
   // The pier by the boats, and each boat's handle point.
   if (content::HarbourStart(plan, name, spot.position, spot.yaw)) return true;
   if (PoolEdge(plan, name, spot)) return true;
@@ -72,8 +78,8 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
   const PlacePoint* point = plan.FindPlace(name);
   if (!point) {
     error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) +
-            ", the parked cars ParkedCar0.., Pier, the boats Boat0.., each pool's <Pool>Edge and the mission "
-            "starts Mission0..)";
+            ", the parked cars ParkedCar0.., the parked bikes ParkedBike0.., Helicopter, FlyingCar_1, FlyingCar_2, Pier, the boats Boat0.., each "
+            "pool's <Pool>Edge and the mission starts Mission0..)";
     return false;
   }
   if (InsideSolidBuilding(plan, point->position))

@@ -19,6 +19,16 @@ game::CarTable LoadCarTable() {
                                          game::MinimalCarTable);
 }
 
+game::BikeTable LoadBikeTable() {
+  return data::LoadTable<game::BikeTable>("bikes.json", BuiltInDataText("bikes.json"), game::ReadBikeTable,
+                                          game::MinimalBikeTable);
+}
+
+game::AirTable LoadAirTable() {
+  return data::LoadTable<game::AirTable>("helicopter.json", BuiltInDataText("helicopter.json"), game::ReadAirTable,
+                                         game::MinimalAirTable);
+}
+
 game::BoatTable LoadBoatTable() {
   return data::LoadTable<game::BoatTable>("boats.json", BuiltInDataText("boats.json"), game::ReadBoatTable,
                                           game::MinimalBoatTable);

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "game/base/bike_table.h"
+#include "game/base/air_table.h"
 #include "game/base/boat_table.h"
 #include "game/base/car_table.h"
 #include "game/base/character_table.h"
@@ -16,6 +18,8 @@ namespace sky::content {
 game::GunTable LoadGunTable();              // guns.json
 game::CharacterTable LoadCharacterTable();  // characters.json
 game::CarTable LoadCarTable();              // cars.json
+game::BikeTable LoadBikeTable();            // bikes.json
+game::AirTable LoadAirTable();              // helicopter.json
 game::BoatTable LoadBoatTable();            // boats.json
 game::PeopleTable LoadPeopleTable();        // people.json
 

@@ -67,6 +67,16 @@ Ref<AudioSource> Sound(Scene& scene, Transform& car, const std::string& name, st
   return &source;
 }
 
+Ref<game::CarLamp> Lamp(Scene& scene, Transform& car, const std::string& name, Vec3 local, Colour glow) {
+  GameObject& lamp = Part(scene, name, car, local);
+  GameObject& glass = Part(scene, "Glass", lamp.transform(), {});
+  Draw(glass, GetCarModel(glow.g > 0.5f ? "car_lamp_reverse" : "car_lamp_brake", [glow] { return MakeCarLampMesh(glow); }));
+  glass.SetActive(false);
+  return &lamp.AddComponent<game::CarLamp>();
+}
+
+}  // namespace
+
 // The skid effect each wheel makes on first ground contact (and the drift smoke): grey
 // puffs with their own tyre sound.
 const Template* SkidTemplate() {
@@ -96,16 +106,6 @@ const Template* SkidTemplate() {
   });
   return skid;
 }
-
-Ref<game::CarLamp> Lamp(Scene& scene, Transform& car, const std::string& name, Vec3 local, Colour glow) {
-  GameObject& lamp = Part(scene, name, car, local);
-  GameObject& glass = Part(scene, "Glass", lamp.transform(), {});
-  Draw(glass, GetCarModel(glow.g > 0.5f ? "car_lamp_reverse" : "car_lamp_brake", [glow] { return MakeCarLampMesh(glow); }));
-  glass.SetActive(false);
-  return &lamp.AddComponent<game::CarLamp>();
-}
-
-}  // namespace
 
 Vec3 CarHandlePoint(const game::CarSpec& spec) {
   const CarShape shape = ShapeOf(spec);

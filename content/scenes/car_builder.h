@@ -11,6 +11,7 @@
 #include "engine/math/vec.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/template.h"
 #include "game/base/car_table.h"
 #include "game/world/ai_vehicle.h"
 
@@ -20,6 +21,10 @@ namespace sky::content {
 // in the car's axes, and the way the player faces there (degrees about the up axis).
 Vec3 CarHandlePoint(const game::CarSpec& spec);
 constexpr float kCarHandleYaw = 90.0f;  // facing the car's door, from its left side
+
+// The skid effect a wheel makes on first ground contact (cars and bikes): grey puffs with
+// their own tyre sound.
+const Template* SkidTemplate();
 
 // Builds the car standing on `ground` (world, the point under the car's middle), turned
 // by `yaw` degrees, with vehicle status `status`.

@@ -4,14 +4,18 @@
 
 #include "content/city/city_layers.h"
 #include "content/city/city_plan.h"
+#include "content/scenes/air_vehicles.h"
 #include "content/scenes/combat_hud.h"
+#include "content/scenes/fly_hud.h"
 #include "content/scenes/combat_props.h"
 #include "content/scenes/car_controls.h"
 #include "content/scenes/city_people.h"
+#include "content/scenes/car_sale_and_garages.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
 #include "content/scenes/gameplay_dressing.h"
 #include "content/scenes/harbour_boats.h"
+#include "content/scenes/parked_bikes.h"
 #include "content/scenes/parked_cars.h"
 #include "content/scenes/route_cars.h"
 #include "content/scenes/traffic_cars.h"
@@ -26,6 +30,7 @@
 #include "game/base/object_pool_manager.h"
 #include "game/base/weapon_system_manager.h"
 #include "game/player/camera_effects.h"
+#include "game/camera/follow_target_camera.h"
 #include "game/camera/vehicle_camera.h"
 #include "game/core/control_mode.h"
 #include "game/core/game_control.h"
@@ -79,7 +84,7 @@ void BuildGameplay(Scene& scene) {
 
   // HUD root and the control hub's buttons and panels inside it.
   GameObject& canvas = MakeHidden(scene, "Canvas");
-  canvas.AddComponent<game::GameUI>();
+  auto& hud = canvas.AddComponent<game::GameUI>();
   GameObject& getInVehicle = MakeHidden(scene, "getInVehicle", &canvas.transform());
   GameObject& getInBicycle = MakeHidden(scene, "getInBicycle", &canvas.transform());
   GameObject& heliOut = MakeHidden(scene, "heliOut", &canvas.transform());
@@ -126,7 +131,24 @@ void BuildGameplay(Scene& scene) {
   carLens.farClip = 1500.0f;
   vehicleCameraObject.AddComponent<AudioListener>();
   vehicleCameraObject.SetActive(false);
-  BuildParkedCars(scene, city);
+  // The helicopter and flying cars' camera: the same kind of chase camera, further back
+  // and higher, with its own lens.
+  GameObject& heliCameraObject = scene.CreateObject("HelicopterCamera", &cameraRoot.transform());
+  auto& heliCamera = heliCameraObject.AddComponent<game::FollowTargetCamera>();
+  heliCamera.lineOfSightMask = city::kLineOfSightMask;
+  heliCamera.rotationDamping = 2.5f;
+  heliCamera.heightDamping = 2.0f;
+  heliCameraObject.setTag("MainCamera");
+  auto& heliLens = heliCameraObject.AddComponent<Camera>();
+  heliLens.fieldOfView = 60.0f;
+  heliLens.farClip = 2000.0f;
+  heliCameraObject.AddComponent<AudioListener>();
+  heliCameraObject.SetActive(false);
+  aiManager.HelicopterCamera = &heliCamera;
+  BuildCarSale(scene, BuildParkedCars(scene, city));
+  BuildParkedBikes(scene, city);
+  BuildGarageShutters(scene);
+  BuildAirVehicles(scene, city);
   BuildRouteCars(scene, city);
   BuildHarbour(scene, city);
   SetUpTraffic(aiControl, aiManager);
@@ -163,6 +185,7 @@ void BuildGameplay(Scene& scene) {
   control.changeVehicelControl = &changeVehicelControl;
   control.heliControlTutorial = &heliControlTutorial;
   BuildCarControls(scene, getInVehicle, control);
+  BuildFlyHud(scene, heliOut, heliControlTutorial, control, hud);
 }
 
 }  // namespace

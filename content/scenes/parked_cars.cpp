@@ -76,8 +76,9 @@ bool ParkedCarHandle(const city::CityPlan& plan, std::string_view name, Vec3& po
   return false;
 }
 
-void BuildParkedCars(Scene& scene, const city::CityPlan& plan) {
+std::vector<GameObject*> BuildParkedCars(Scene& scene, const city::CityPlan& plan) {
   const game::CarTable cars = LoadCarTable();
+  std::vector<GameObject*> roots;
   for (const ParkedCarSpot& spot : ParkedCarSpots(plan, cars)) {
     const game::CarSpec* spec = game::FindCar(cars, spot.carClass);
     if (!spec) {
@@ -85,8 +86,9 @@ void BuildParkedCars(Scene& scene, const city::CityPlan& plan) {
                    " takes the first class");
       spec = &cars.front();
     }
-    BuildCar(scene, *spec, spot.name, spot.ground, spot.yaw, game::VehicleStatus::EmptyOff);
+    roots.push_back(&BuildCar(scene, *spec, spot.name, spot.ground, spot.yaw, game::VehicleStatus::EmptyOff));
   }
+  return roots;
 }
 
 }  // namespace sky::content

@@ -11,6 +11,7 @@
 
 #include "content/city/city_plan.h"
 #include "engine/math/vec.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/base/car_table.h"
 
@@ -29,7 +30,8 @@ std::vector<ParkedCarSpot> ParkedCarSpots(const city::CityPlan& plan, const game
 // for starting a play at the car; false when no car has that name.
 bool ParkedCarHandle(const city::CityPlan& plan, std::string_view name, Vec3& position, float& yaw);
 
-// The parked cars, each a root object of the scene (a car's root is the vehicle).
-void BuildParkedCars(Scene& scene, const city::CityPlan& plan);
+// The parked cars, each a root object of the scene (a car's root is the vehicle), in car
+// number order.
+std::vector<GameObject*> BuildParkedCars(Scene& scene, const city::CityPlan& plan);
 
 }  // namespace sky::content

@@ -5,6 +5,7 @@
 #include "content/city/city_layers.h"
 #include "content/data/game_tables.h"
 #include "content/scenes/car_builder.h"
+#include "content/scenes/car_driver.h"
 #include "game/vehicles/vehicle_control.h"
 #include "game/world/ai_vehicle.h"
 #include "game/world/create_ai.h"
@@ -34,6 +35,7 @@ void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
     const game::CarSpec spec = *found;
     manager.vehicleTemplates.push_back([spec](Scene& s, Vec3 ground, float yaw) -> GameObject& {
       GameObject& car = BuildCar(s, spec, spec.name, ground, yaw, game::VehicleStatus::AI);
+      SeatNpcDriver(s, car);  // pulled out when the player takes the car
       GameObject& rays = s.CreateObject("RaycastPoint", &car.transform());
       rays.transform().setLocalPosition({0, kRayHeight, spec.bodySize.z * 0.5f + kRayAhead});
       auto* ai = car.GetComponent<game::AIVehicle>();

@@ -13,6 +13,7 @@
 #include "engine/ui/gui.h"
 #include "game/base/global_constant.h"
 #include "game/player/swimming_controller.h"
+#include "game/vehicles/bike_rider_death_controller.h"
 #include "game/base/status_in_game.h"
 #include "game/base/weapon_system.h"
 #include "game/player/control_scheme.h"
@@ -196,8 +197,9 @@ void PlayerCamera::DrawLine() {
   humanFront = true;
   if (!GlobalConstant::isFireing) return;
   GlobalConstant::isFireing = false;
-  // BikeRiderDeathController: the bike issue marks its rider dead here.
   if (auto* status = struck->GetComponent<StatusInGame>()) status->hp = 0;
+  // A motorbike's rider: the shot wrecks the bike it rides.
+  if (auto* rider = struck->GetComponent<BikeRiderDeathController>()) rider->isDead = true;
   Transform* anchor = struck->transform().GetChild(0);
   if (anchor && !hiteEffect.empty() && hiteEffect[0] && WeaponSystem::Pool) {
     GameObject* blood = WeaponSystem::Pool->Spawn(hiteEffect[0], anchor->position(), anchor->rotation());

@@ -84,6 +84,9 @@ void GameControl::CarFlyBtn() {
     Show(changeVehicelControl, false);
     return;
   }
+  // Only a flying car flies: elsewhere the button (or its key) does nothing, so an ordinary
+  // car never loses its drive to a switch it cannot make.
+  if (!drive || !drive->InFlyingCar()) return;
   FlyinControlOn = true;
   if (Data::Instance().GetHeliTutorail() == 0) {
     // The play freezes until the tutorial's Skip or DontSeeAgain.

@@ -17,7 +17,9 @@
 #include "game/core/look_at_head.h"
 #include "game/core/sound_manger.h"
 #include "game/player/third_person_user_control.h"
+#include "game/vehicles/bike_components.h"
 #include "game/vehicles/boat_controller.h"
+#include "game/screens/game_ui.h"
 #include "game/vehicles/car_components.h"
 #include "game/vehicles/vehicle_control.h"
 #include "game/world/ai_contoller.h"
@@ -47,7 +49,11 @@ void DriveVehicle::Start() {
   userControl = gameObject().GetComponent<ThirdPersonUserControl>();
   soundMangaer = scene().FindObjectOfType<SoundManger>();
   playerCamera = scene().FindObjectOfType<PlayerCamera>();
-  if (AIContoller::manager) vehicleCamera = AIContoller::manager->vehicleCamera;
+  gameUI = scene().FindObjectOfType<GameUI>();
+  if (AIContoller::manager) {
+    vehicleCamera = AIContoller::manager->vehicleCamera;
+    heliCamera = AIContoller::manager->HelicopterCamera;
+  }
   RegisterMethod("ResetFireHumanVeriable", [this] { ResetFireHumanVeriable(); });
   GlobalConstant::inCar = false;
   GlobalConstant::isOnVehicle = false;
@@ -69,12 +75,19 @@ bool DriveVehicle::GetOutRequest() const {
 
 void DriveVehicle::Update() {
   if (gettingOnCar) GetinCar();
+  else if (gettingOnBike) GetinBike();
+  else if (gettingOnHeli) GetinHeli();
 }
 
 void DriveVehicle::OnTriggerStay(Collider& other) {
   // A ride under way (or its start) ignores every other handle: driving past a parked car
   // must not take it over.
-  if (busy() || !other.gameObject().CompareTag("HandleTrigger")) return;
+  if (busy()) return;
+  if (other.gameObject().CompareTag("HandleTriggerHeli")) {
+    HeliHandle(other);
+    return;
+  }
+  if (!other.gameObject().CompareTag("HandleTrigger")) return;
   GameControl* hub = GameControl::manager;
   if (hub) ShowObject(hub->getInVehicle, true);
   if (!GetInRequest()) return;
@@ -87,6 +100,9 @@ void DriveVehicle::OnTriggerStay(Collider& other) {
   if (userControl) userControl->GunHide();
   if (root.GetComponent<CarComponents>()) {
     TakeCar(root);
+    if (hub) ShowObject(hub->getInVehicle, false);
+  } else if (root.GetComponent<BikeComponents>()) {
+    TakeBike(root);
     if (hub) ShowObject(hub->getInVehicle, false);
   }
 }
@@ -106,7 +122,7 @@ void DriveVehicle::TakeCar(GameObject& root) {
 }
 
 void DriveVehicle::OnTriggerExit(Collider& other) {
-  if (!other.gameObject().CompareTag("HandleTrigger")) return;
+  if (!other.gameObject().CompareTag("HandleTrigger") && !other.gameObject().CompareTag("HandleTriggerHeli")) return;
   log::Debug("Trigger not Call");
   if (GameControl* hub = GameControl::manager) ShowObject(hub->getInVehicle, false);
   if (!busy() && userControl) userControl->GunShow();
@@ -262,6 +278,8 @@ void DriveVehicle::GetinCar() {
       CarCameraOn(true);
       if (m_AIVehicle) m_AIVehicle->vehicleStatus = VehicleStatus::Player;
       if (GlobalConstant::isCarInWater) {
+        ShowFlyControl(false);
+        if (GameUI* hud = gameUI.get()) hud->FlySliderToMinimum();
         SetCarStatus(5);
         Restart();
         if (m_AIVehicle) m_AIVehicle->vehicleStatus = VehicleStatus::EmptyOn;
@@ -314,7 +332,12 @@ bool DriveVehicle::CanGetOutHere() const {
 }
 
 void DriveVehicle::EjectFromCar() {
-  if (!gettingOnCar) return;
+  if (!gettingOnCar && !gettingOnHeli) return;
+  if (gettingOnHeli) {
+    GlobalConstant::IsPlayerInHeli = false;
+    HelicopterEngine(false);
+    ShowFlyControl(false);
+  }
   if (m_AIVehicle && m_AIVehicle->vehicleStatus == VehicleStatus::Player)
     m_AIVehicle->vehicleStatus = VehicleStatus::EmptyOn;
   GameControl::driving = false;
@@ -323,12 +346,17 @@ void DriveVehicle::EjectFromCar() {
 
 void DriveVehicle::BackOnFoot(const GameObject* at) {
   gettingOnCar = false;
+  gettingOnHeli = false;
   transform().SetParent(nullptr);
   if (at) transform().SetPositionAndRotation(at->transform().position(), transform().rotation());
   if (m_AIVehicle && m_AIVehicle->vehicleStatus == VehicleStatus::Player)
     m_AIVehicle->vehicleStatus = VehicleStatus::EmptyOn;
   ComponentsStatus(true);
   CarCameraOn(false);
+  HeliCameraOn(false);
+  HeliWeapon(false);
+  GunHolder(true);
+  ShowFlyControl(false);  // a flying car left in road mode still showed it
   const float yaw = transform().eulerAngles().y;
   transform().setEulerAngles({0, yaw, 0});
   playerCarStatus = PlayerCarStatus::Idle;
@@ -341,9 +369,5 @@ void DriveVehicle::BackOnFoot(const GameObject* at) {
   }
   if (userControl) userControl->GunShow();
 }
-
-void DriveVehicle::SwitchCarControl() { log::Debug("DriveVehicle: switch to car control"); }
-
-void DriveVehicle::SwitchHeliControl() { log::Debug("DriveVehicle: switch to flying control"); }
 
 }  // namespace sky::game

@@ -4,8 +4,11 @@
 // sit and drive (the car takes the player's controls and the car camera takes over), and
 // back out onto the handle point. The states are paced by the character's animation
 // (layer 0's normalized time). A boat rides through the car machine too (its parts have no
-// door) and is left only at the pier. Bikes and the helicopter keep their flags and state
-// fields here; their machines come with those vehicles. Main thread only.
+// door) and is left only at the pier. The helicopter machine (drive_vehicle_heli.cpp) is
+// the car machine with the helicopter camera, the fly controls and the helicopter's
+// weapon; it also takes flying cars, which switch between it and the car machine with the
+// fly button. The bike's machine (drive_vehicle_bike.cpp) has no door: walk to the handle
+// point, climb on, ride, climb off. Main thread only.
 #pragma once
 
 #include "engine/anim/animator.h"
@@ -20,7 +23,11 @@
 namespace sky::game {
 
 class AIVehicle;
+class BikeComponents;
+class BikeControl;
 class CarComponents;
+class FollowTargetCamera;
+class GameUI;
 class PlayerCamera;
 class SoundManger;
 class ThirdPersonUserControl;
@@ -52,14 +59,19 @@ class DriveVehicle : public Component {
   bool gettingOnBike = false;  // the bike machine runs (with the bikes)
   Ref<Animator> m_Animation;
   Ref<CarComponents> carComponents;
+  Ref<BikeComponents> bikeComponents;  // of the bike being ridden
   Ref<AIVehicle> m_AIVehicle;
   Ref<VehicleControl> m_VehicleControl;
+  Ref<BikeControl> m_BikeControl;      // of the bike being ridden; only kept
   Ref<GameObject> handleTrigger;  // where the player stands to get in, and is put down
   Ref<GameObject> door;
   Ref<GameObject> sitPoint;
   Ref<SoundManger> soundMangaer;
   Ref<ThirdPersonUserControl> userControl;
-  bool gettingOnHeli = false;  // the helicopter machine runs (with the helicopter)
+  Ref<Rigidbody> heliRig;      // the helicopter's body, stored on approach
+  Ref<GameUI> gameUI;          // the HUD (fly control panel and slider)
+  float currentHight = 0;      // the fly slider's value when a flying car went back to the road
+  bool gettingOnHeli = false;  // the helicopter machine runs
 
   void Start() override;
   void Update() override;
@@ -68,6 +80,12 @@ class DriveVehicle : public Component {
 
   // One frame of the car machine.
   void GetinCar();
+  // One frame of the bike machine (drive_vehicle_bike.cpp).
+  void GetinBike();
+  // One frame of the helicopter machine.
+  void GetinHeli();
+  // True while the player sits at the wheel of a car that can fly.
+  bool InFlyingCar() const;
   // The player's own parts on (on foot) or off (riding).
   void ComponentsStatus(bool status);
   // The next in-car radio track, unless the play is over.
@@ -99,12 +117,27 @@ class DriveVehicle : public Component {
   void SwingDoor(GameObject* which, float yaw, float rate);
   void CarCameraOn(bool on);
   void TakeCar(GameObject& root);
+  // --- drive_vehicle_bike.cpp ---
+  void TakeBike(GameObject& root);
+  void BikeCameraOn(bool on);
+  // The bike machine's end: on foot where the player stands, the ride undone.
+  void OffBike();
+  // A "HandleTriggerHeli" volume: the helicopter machine on a get-in request.
+  void HeliHandle(Collider& other);
+  void HeliCameraOn(bool on);
+  void ShowFlyControl(bool shown);
+  void GunHolder(bool shown);
+  void HeliWeapon(bool shown);
+  // The helicopter's own controller (not a flying car's) follows the pilot's seat.
+  void HelicopterEngine(bool on);
   // The car machine's end: on foot at `at`, everything of the ride undone.
   void BackOnFoot(const GameObject* at);
 
   Ref<PlayerCamera> playerCamera;    // the orbit camera, switched off while driving
   Ref<VehicleCamera> vehicleCamera;  // the car camera
+  Ref<FollowTargetCamera> heliCamera;  // the helicopter and flying cars' camera
   bool cameraPlaced = false;         // the car camera has been put behind this ride's car
+  bool heliCameraPlaced = false;     // the same for the helicopter camera
 };
 
 }  // namespace sky::game

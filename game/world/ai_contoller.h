@@ -13,6 +13,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/template.h"
+#include "game/camera/follow_target_camera.h"
 #include "game/camera/vehicle_camera.h"
 
 namespace sky::game {
@@ -26,6 +27,7 @@ class AIContoller : public Component {
   static AIContoller* manager;  // the instance, or null
 
   Ref<VehicleCamera> vehicleCamera;  // the car camera
+  Ref<FollowTargetCamera> HelicopterCamera;  // the helicopter and flying cars' camera
   Ref<GameObject> player;            // the spawned player
   Ref<GameObject> PlayerGuns;        // the player's gun holder, when the character has one
   int maxVehicles = 30;              // traffic cars alive at most

@@ -415,6 +415,9 @@ void World::ApplyMassProperties(Rigidbody& b) {
     if (HasAny(c, RigidbodyConstraints::FreezeRotationY)) inv.setY(0);
     if (HasAny(c, RigidbodyConstraints::FreezeRotationZ)) inv.setZ(0);
     o.setInvInertiaDiagLocal(inv);
+    // Bullet's gyroscopic term changes the spin straight, past the inverse inertia, so it
+    // would turn a body about an axis frozen here (a bike turning hard would roll).
+    if (HasAny(c, RigidbodyConstraints::FreezeRotation)) o.setFlags(o.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   }
   // setMassProps marks a massless body static; keep the flags the body had.
   o.setCollisionFlags(flags);

@@ -2,13 +2,14 @@
 // ParkedCar0), F gets in (the car takes the controls and its camera), six seconds of W
 // reach the speed the car's class promises with the gears going up, the hand brake stops
 // it, F gets the player out onto the pavement with the orbit camera back; the same script
-// twice gives the same report; and a minute of scripted driving round two corners of a block
-// keeps the car on its wheels, on the ground and out of the buildings in every frame
+// twice gives the same report; and a minute of scripted driving round three corners of a
+// block and along its fourth side keeps the car on its wheels, on the ground and out of the buildings in every frame
 // (the game's --trace).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,19 @@ constexpr const char* kFirstDrive =
     "11.0 key down Space\n17.0 key up Space\n"
     "17.5 key down F\n17.7 key up F\n";
 
-// Three sides of the block west of the avenue: north up the avenue, left at the junction
-// at speed, west along the street (waiting for the queue at its light to move off first),
-// braking and round the next corner into the street south, then the hand brake, a reverse
-// and the hand brake to the end.
+// Round three corners of the block west of the avenue and along its fourth side: north up
+// the avenue, left at the junction at speed, west along the street (waiting for the queue
+// at its light to move off first), braking and round the next corner into the street
+// south, a brake down to the speed the turn takes, left into the street along the block's
+// south side, then east along it, braking to a stop short of the queue at the avenue's
+// light, and the hand brake to the end. Each turn's key is held only as long as that speed
+// needs: the car steers much tighter slow than fast.
 constexpr const char* kMinuteDrive =
     "0.5 key down F\n0.7 key up F\n5.0 key down W\n9.6 key up W\n10.2 key down W\n10.2 key down A\n"
     "11.7 key up A\n12.3 key up W\n19.0 key down W\n23.0 key up W\n23.0 key down Space\n"
-    "23.6 key up Space\n24.3 key down W\n25.35 key down A\n26.45 key up A\n28.8 key up W\n"
-    "28.8 key down Space\n31.0 key up Space\n32.0 key down S\n33.0 key up S\n33.0 key down Space\n"
-    "59.0 key up Space\n";
+    "23.6 key up Space\n24.3 key down W\n25.35 key down A\n26.40 key up A\n29.5 key up W\n"
+    "29.5 key down S\n30.5 key up S\n30.5 key down W\n32.55 key down A\n33.9 key up A\n36.0 key up W\n"
+    "36.0 key down S\n37.2 key up S\n37.2 key down Space\n59.0 key up Space\n";
 
 class DriveE2eTest : public ::testing::Test {
  protected:
@@ -132,6 +136,18 @@ TEST_F(DriveE2eTest, AMinuteOfDrivingStaysOnItsWheelsOnTheGroundAndOutOfBuilding
   ASSERT_TRUE(state["vehicles"]["player"].is_object());
   const std::vector<nlohmann::json> frames = ReadJsonLines(dir.File("trace.jsonl"));
   ASSERT_GE(frames.size(), 3500u);
+  // The block's four sides in the order the drive takes them: the avenue north, the street
+  // along its north side west, the street down its west side south, the street along its
+  // south side east. A leg counts once the car is well along it, heading its way.
+  struct Leg {
+    const char* name;
+    float x0, x1, z0, z1, fx, fz;
+  };
+  const Leg legs[] = {{"up the avenue", -5, 5, 20, 80, 0, 1},
+                      {"west along the north side", -80, -10, 85, 95, -1, 0},
+                      {"south down the west side", -95, -85, 10, 80, 0, -1},
+                      {"east along the south side", -80, -40, -5, 5, 1, 0}};
+  size_t legsDone = 0;
   // Every frame the player drives: on its wheels, its body on the ground (not under it,
   // not flying off a kerb) and none of its corners in a building.
   int driven = 0;
@@ -144,6 +160,10 @@ TEST_F(DriveE2eTest, AMinuteOfDrivingStaysOnItsWheelsOnTheGroundAndOutOfBuilding
       const float fx = car["fwd"][0], fz = car["fwd"][1];
       const std::string at = "frame " + frame["frame"].dump() + " at " + car["pos"].dump();
       lowestUp = std::min(lowestUp, car["up"].get<float>());
+      if (legsDone < std::size(legs)) {
+        const Leg& leg = legs[legsDone];
+        if (x > leg.x0 && x < leg.x1 && z > leg.z0 && z < leg.z1 && fx * leg.fx + fz * leg.fz > 0.9f) ++legsDone;
+      }
       ASSERT_GT(car["up"].get<float>(), 0.9f) << at << ": not flipped";
       ASSERT_NEAR(y, plan->SurfaceHeightAt(x, z), 0.3f) << at << ": on the ground";
       const float halfLength = small->bodySize.z * 0.5f, halfWidth = small->bodySize.x * 0.5f;
@@ -156,11 +176,12 @@ TEST_F(DriveE2eTest, AMinuteOfDrivingStaysOnItsWheelsOnTheGroundAndOutOfBuilding
     }
   }
   EXPECT_GT(driven, 3000) << "the player drove for most of the minute";
-  // Round both corners: in the street down the block's west side, heading south.
+  EXPECT_EQ(legsDone, std::size(legs)) << "the drive missed the leg " << (legsDone < std::size(legs) ? legs[legsDone].name : "");
+  // Round the third corner and stopped in the street along the block's south side, facing east.
   const nlohmann::json& last = state["vehicles"]["player"];
-  EXPECT_NEAR(last["position"][0].get<float>(), -90.0f, 5.0f) << last["position"];
-  EXPECT_GT(last["position"][2].get<float>(), 10.0f);
-  EXPECT_LT(last["position"][2].get<float>(), 80.0f);
+  EXPECT_NEAR(last["position"][2].get<float>(), 0.0f, 4.5f) << last["position"];
+  EXPECT_GT(last["position"][0].get<float>(), -80.0f) << last["position"];
+  EXPECT_LT(last["position"][0].get<float>(), -10.0f) << last["position"];
   EXPECT_GT(lowestUp, 0.9f);
   for (const auto& w : state["vehicles"]["player"]["wheels"]) EXPECT_TRUE(w["grounded"].get<bool>());
 }

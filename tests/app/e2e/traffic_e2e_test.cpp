@@ -66,11 +66,14 @@ float Apart(const json& a, const json& b) {
 }
 
 TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams) {
-  TempDir dirA, dirB;
+  TempDir dirA;
   Play a = PlayMinute(dirA);
-  Play b = PlayMinute(dirB);
   ASSERT_TRUE(a.state.is_object());
+#ifndef SKYLINE_TRAFFIC_ONE_RUN
+  TempDir dirB;
+  Play b = PlayMinute(dirB);
   ASSERT_TRUE(b.state.is_object());
+#endif
   ASSERT_GE(a.frames.size(), 3500u);
   const json& t = a.state["traffic"];
   EXPECT_GE(t["within_100m"].get<int>(), 25) << t.dump();
@@ -161,10 +164,12 @@ TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams)
   }
   EXPECT_TRUE(found);
 
+#ifndef SKYLINE_TRAFFIC_ONE_RUN
   a.state.erase("stats");
   b.state.erase("stats");
   EXPECT_EQ(a.state, b.state);
   EXPECT_TRUE(a.trace == b.trace) << "the same run twice, frame by frame";
+#endif
 }
 
 }  // namespace

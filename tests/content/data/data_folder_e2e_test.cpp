@@ -47,6 +47,8 @@ TEST(DataFolder, AChangedWalkSpeedWalksFurtherAndABrokenGunFileIsOneWarning) {
   characters.replace(characters.find(from), from.size(), R"("walk_speed": 1.6)");
   WriteFile(content.File("characters.json"), characters);
   WriteFile(content.File("cars.json"), std::string(content::BuiltInDataText("cars.json")));
+  WriteFile(content.File("bikes.json"), std::string(content::BuiltInDataText("bikes.json")));
+  WriteFile(content.File("helicopter.json"), std::string(content::BuiltInDataText("helicopter.json")));
   WriteFile(content.File("boats.json"), std::string(content::BuiltInDataText("boats.json")));
   WriteFile(content.File("people.json"), std::string(content::BuiltInDataText("people.json")));
   WriteFile(content.File("guns.json"), "{\"guns\": [\n  {\"name\": \"Pistol\", \"damage\": 1e400}\n]}\n");

@@ -116,3 +116,37 @@ TEST_F(ChangedContentFolder, AChangedValueChangesTheBuiltPlayer) {
 
 }  // namespace
 }  // namespace sky::content
+
+namespace sky::content {
+namespace {
+
+// The flying tuning: the built-in copy is what the game flies on, and values a step would
+// divide by or scale with zero are refused naming the path.
+TEST(AirTable, TheBuiltInCopyReadsAndZeroLiftOrTurnRatesAreRefused) {
+  std::string error;
+  const std::string text(BuiltInDataText("helicopter.json"));
+  auto air = data::ReadTable<game::AirTable>(data::Document::Parse(text, "helicopter.json"), game::ReadAirTable, error);
+  ASSERT_TRUE(air) << error;
+  EXPECT_EQ(air->helicopter.effectiveHeight, 100.0f);
+  EXPECT_EQ(air->flyingCar.flyingMass, 1000.0f);
+  EXPECT_LT(air->sliderMin, 18.6f) << "the slider's bottom lies below the streets, so a flyer lands";
+  const struct {
+    std::string from, to, error;
+  } cases[] = {
+      {R"("effective_height": 100)", R"("effective_height": 0)",
+       "t.json: helicopter.effective_height: expected a number from 1 to 10000, got 0"},
+      {R"("turn_force": 3)", R"("turn_force": 0)", "t.json: helicopter.turn_force: expected a number from 0.01"},
+      {R"("max_height": 110)", R"("max_height": 10)", "t.json: fly_slider.max_height: must lie above min_height"},
+  };
+  for (const auto& c : cases) {
+    std::string broken = text;
+    ASSERT_NE(broken.find(c.from), std::string::npos) << c.from;
+    broken.replace(broken.find(c.from), c.from.size(), c.to);
+    error.clear();
+    EXPECT_FALSE(data::ReadTable<game::AirTable>(data::Document::Parse(broken, "t.json"), game::ReadAirTable, error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace sky::content

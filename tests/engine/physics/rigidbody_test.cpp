@@ -147,6 +147,26 @@ TEST_F(RigidbodyTest, FrozenRotationAxesAreTheBodysOwn) {
   EXPECT_EQ(crate.velocity().z, 0);
 }
 
+TEST_F(RigidbodyTest, ABodyFrozenAboutItsRollAxisNeverRollsHoweverItPitchesAndYaws) {
+  // A long narrow frame (unequal inertia, so a spin about two axes would pass some to the
+  // third), turning about its own pitch and yaw axes at once for two seconds.
+  GameObject& frame = Make("frame");
+  AddBox(frame, {0.4f, 0.6f, 1.8f});
+  Rigidbody& bike = frame.AddComponent<Rigidbody>();
+  bike.setUseGravity(false);
+  bike.setAngularDrag(0);
+  bike.setMass(200);
+  bike.setConstraints(RigidbodyConstraints::FreezeRotationZ);
+  Step();
+  bike.setAngularVelocity({2, 3, 0});
+  for (int i = 0; i < 100; ++i) {
+    Step();
+    const Vec3 own = bike.rotation().inverse() * bike.angularVelocity();
+    ASSERT_NEAR(own.z, 0, 1e-4f) << "step " << i;
+  }
+  EXPECT_GT(bike.angularVelocity().magnitude(), 1) << "still turning about the free axes";
+}
+
 TEST_F(RigidbodyTest, GravityDragAndMass) {
   ExpectLog(LogLevel::Warning, "mass must be above 0; using 0.0001 kg");
   Rigidbody& faller = Ball("faller", {0, 10, 0});

@@ -5,6 +5,9 @@
 #include "game/base/data.h"
 #include "game/camera/vehicle_camera.h"
 #include "game/vehicles/bicycle_rider.h"
+#include "game/vehicles/car_components.h"
+#include "game/vehicles/drive_vehicle.h"
+#include "game/vehicles/helicopter_controller.h"
 #include "game/world/ai_contoller.h"
 #include "tests/game/core/game_fixture.h"
 
@@ -32,6 +35,27 @@ class GameControlTest : public GameTest {
     hub.changeVehicelControl = flyingIndicator;
     Frames(1);
     return hub;
+  }
+
+  // The player seated at the wheel of a car, one that can fly or an ordinary one, as the
+  // get-in machine leaves it (the machine itself switched off: no walk, no animation).
+  DriveVehicle& SeatedIn(bool flyingCar) {
+    GameObject& car = scene->CreateObject("Car");
+    auto& parts = car.AddComponent<CarComponents>();
+    if (flyingCar) {
+      auto& heli = car.AddComponent<HelicopterController>();
+      heli.isCarFlying = true;
+      heli.setEnabled(false);
+      parts.heliController = &heli;
+    }
+    parts.setEnabled(false);
+    GameObject& player = scene->CreateObject("Player");
+    auto& drive = player.AddComponent<DriveVehicle>();
+    drive.setEnabled(false);
+    drive.carComponents = &parts;
+    drive.gettingOnCar = true;
+    drive.playerCarStatus = PlayerCarStatus::Sit;
+    return drive;
   }
 
   GameObject* tutorial = nullptr;
@@ -110,12 +134,25 @@ TEST_F(GameControlTest, CameraSwitchWithoutAPopulationManagerDoesNothing) {
   hub.CameraSwitch();  // no car camera to switch: no effect, no crash
 }
 
+TEST_F(GameControlTest, TheFlyButtonInACarThatCannotFlyDoesNothing) {
+  SeatedIn(false);
+  GameControl& hub = MakeHub();
+  hub.CarFlyBtn();
+  EXPECT_FALSE(GameControl::FlyinControlOn);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(tutorial->activeSelf());
+  EXPECT_FALSE(flyingIndicator->activeSelf());
+}
+
 TEST_F(GameControlTest, FlyingTutorialFreezesThePlayUntilSkipOrDontSeeAgain) {
+  DriveVehicle& drive = SeatedIn(true);
   GameControl& hub = MakeHub();
   PreferenceStore& store = PreferenceStore::Instance();
 
   hub.CarFlyBtn();  // into flying control, tutorial flag 0
   EXPECT_TRUE(GameControl::FlyinControlOn);
+  EXPECT_TRUE(drive.gettingOnHeli) << "the helicopter machine takes the seated driver";
+  EXPECT_FALSE(drive.gettingOnCar);
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_TRUE(tutorial->activeSelf());
   EXPECT_TRUE(flyingIndicator->activeSelf());
@@ -130,6 +167,7 @@ TEST_F(GameControlTest, FlyingTutorialFreezesThePlayUntilSkipOrDontSeeAgain) {
 
   hub.CarFlyBtn();  // back to the road
   EXPECT_FALSE(GameControl::FlyinControlOn);
+  EXPECT_TRUE(drive.gettingOnCar);
   EXPECT_FALSE(flyingIndicator->activeSelf());
   EXPECT_EQ(Time::timeScale(), 1.0f);
 
