@@ -111,12 +111,16 @@ void PlaceCityPeople(Scene& scene, const city::CityPlan& plan, game::AIContoller
   const PeopleTemplates people = RegisterPeopleTemplates();
   manager.humanTemplates = people.spawnList;
   manager.maxHumans = kMaxHumans;
-  spawner.startCrowd = kStartCrowd;
+  // The people have a spawner of their own: a person every quarter second keeps the crowd
+  // up round a player walking through town, while the traffic keeps its own rounds (a car
+  // round more often would put cars on the streets sooner and change the whole traffic).
+  spawner.createHumans = false;
+  auto& crowd = scene.CreateObject("PeopleSpawner", spawner.transform().parent()).AddComponent<game::CreateAI>();
+  crowd.createVehicles = false;
+  crowd.startCrowd = kStartCrowd;
   // Put out on the ground they walk, never in the traffic's lanes.
-  spawner.humanAreas = kWalkableMask | AreaMask(city::kCrossingArea);
-  // A person every quarter second keeps the crowd up round a player walking through town
-  // (the car rounds come as often; the car limit holds the traffic).
-  spawner.InstantiateTime = kSpawnRound;
+  crowd.humanAreas = kWalkableMask | AreaMask(city::kCrossingArea);
+  crowd.InstantiateTime = kSpawnRound;
   PlaceAreas(scene, plan);
   PlaceGuards(scene, plan, people);
 }
