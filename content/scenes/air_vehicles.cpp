@@ -6,6 +6,7 @@
 #include "content/scenes/car_builder.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
+#include "content/scenes/vehicle_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/math/quat.h"
@@ -36,31 +37,8 @@ constexpr float kHandleGap = 0.75f;      // m from the side to the handle point
 constexpr float kHandleYaw = 90.0f;      // facing the door, from the left side
 constexpr float kHelicopterHp = 200;
 
-GameObject& Part(Scene& scene, const std::string& name, Transform& parent, Vec3 local) {
-  GameObject& o = scene.CreateObject(name, &parent);
-  o.transform().setLocalPosition(local);
-  return o;
-}
-
-void Draw(GameObject& o, const Model& model) {
-  if (model.mesh.valid()) o.AddComponent<MeshRenderer>(model.mesh, model.material);
-}
-
-Ref<AudioSource> Sound(GameObject& o, std::string_view clip, bool loop, float volume) {
-  auto& source = o.AddComponent<AudioSource>();
-  source.setClip(GameSounds().Get(clip));
-  source.setLoop(loop);
-  source.setVolume(volume);
-  VoiceSpatial spatial;
-  spatial.spatialBlend = 1;
-  spatial.minDistance = 4;
-  spatial.maxDistance = 120;
-  source.setSpatial(spatial);
-  return &source;
-}
-
 GameObject& HandleVolume(Scene& scene, Transform& root, Vec3 local) {
-  GameObject& handle = Part(scene, "HandleTrigger", root, local);
+  GameObject& handle = VehiclePart(scene, "HandleTrigger", root, local);
   handle.setTag("HandleTriggerHeli");
   handle.setLayer(city::kTriggerLayer);
   handle.transform().setLocalRotation(Quat::Euler(0, kHandleYaw, 0));
@@ -171,16 +149,16 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
   auto& hull = root.AddComponent<BoxCollider>();
   hull.setSize({w, floor + h * 0.85f, l * 0.8f});
   hull.setCenter({0, (floor + h * 0.85f) * 0.5f, -l * 0.1f});
-  GameObject& boom = Part(scene, "TailBoom", heli, {});
+  GameObject& boom = VehiclePart(scene, "TailBoom", heli, {});
   auto& boomShape = boom.AddComponent<BoxCollider>();
   boomShape.setSize({0.45f, 0.5f, shape.boomLength});
   boomShape.setCenter({0, floor + h * 0.7f, -l * 0.5f - shape.boomLength * 0.5f});
-  Draw(Part(scene, "Body", heli, {}), GetAirModel("helicopter_body", [shape] { return MakeHelicopterBodyMesh(shape); }));
+  DrawModel(VehiclePart(scene, "Body", heli, {}), GetAirModel("helicopter_body", [shape] { return MakeHelicopterBodyMesh(shape); }));
 
   // The main rotor: it turns on its own kinematic body, strikes buildings through its
   // volume and falls on its solid shape once broken off.
-  GameObject& rotor = Part(scene, "MainRotor", heli, {0, shape.rotorHeight(), 0});
-  Draw(rotor, GetAirModel("helicopter_rotor", [r = shape.rotorRadius] { return MakeHelicopterRotorMesh(r); }));
+  GameObject& rotor = VehiclePart(scene, "MainRotor", heli, {0, shape.rotorHeight(), 0});
+  DrawModel(rotor, GetAirModel("helicopter_rotor", [r = shape.rotorRadius] { return MakeHelicopterRotorMesh(r); }));
   rotor.AddComponent<game::HeliRotorController>().setRotarSpeed(spec.rotorSpeed);
   auto& rotorBody = rotor.AddComponent<Rigidbody>();
   rotorBody.setMass(60);
@@ -192,9 +170,9 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
   blade.setSize({shape.rotorRadius * 2, 0.1f, 0.3f});
   blade.setEnabled(false);
   rotor.AddComponent<game::HeliRotarTrigger>().pieceBody = &rotorBody;
-  GameObject& tail = Part(scene, "TailRotor", heli, shape.tailRotor());
+  GameObject& tail = VehiclePart(scene, "TailRotor", heli, shape.tailRotor());
   tail.transform().setLocalRotation(Quat::Euler(0, 90, 0));
-  Draw(tail, GetAirModel("helicopter_tail_rotor", [] { return MakeHelicopterTailRotorMesh(0.8f); }));
+  DrawModel(tail, GetAirModel("helicopter_tail_rotor", [] { return MakeHelicopterTailRotorMesh(0.8f); }));
   auto& tailSpin = tail.AddComponent<game::HeliRotorController>();
   tailSpin.RotateAxis = game::Axis::Z;
   tailSpin.setRotarSpeed(spec.rotorSpeed * 1.5f);
@@ -209,10 +187,10 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
   auto& parts = root.AddComponent<game::CarComponents>();
   parts.className = "Helicopter";
   parts.handleTrigger = &HandleVolume(scene, heli, HelicopterHandle(spec));
-  parts.door = &Part(scene, "Door", heli, {-w * 0.5f - 0.03f, 0, l * 0.3f});
-  parts.sitPoint = &Part(scene, "SitPoint", heli, {-w * 0.22f, floor + 0.1f, l * 0.15f});
-  GameObject& weapon = Part(scene, "HeliWeapon", heli, {0, floor + 0.2f, l * 0.35f});
-  Draw(weapon, GetAirModel("helicopter_guns", [w] { return MakeFlyingCarGunsMesh(w * 0.8f); }));
+  parts.door = &VehiclePart(scene, "Door", heli, {-w * 0.5f - 0.03f, 0, l * 0.3f});
+  parts.sitPoint = &VehiclePart(scene, "SitPoint", heli, {-w * 0.22f, floor + 0.1f, l * 0.15f});
+  GameObject& weapon = VehiclePart(scene, "HeliWeapon", heli, {0, floor + 0.2f, l * 0.35f});
+  DrawModel(weapon, GetAirModel("helicopter_guns", [w] { return MakeFlyingCarGunsMesh(w * 0.8f); }));
   weapon.SetActive(false);
   parts.HeliWeapon = &weapon;
   parts.cameraViewSetting.distance = 16;
@@ -232,9 +210,9 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
   control.xSpeed = spec.xSpeed;
   control.speedToMove = spec.speedToMove;
   control.setEngineForce(spec.engineForce);
-  control.HelicopterSound = Sound(rotor, "engine_heli_loop", true, 0.6f);
+  control.HelicopterSound = AttachSound(rotor, "engine_heli_loop", true, 0.6f, 4, 120);
   control.HelicopterSound->playOnAwake = true;
-  control.boostSound = Sound(root, "boost", true, 0.0f);
+  control.boostSound = AttachSound(root, "boost", true, 0.0f, 4, 120);
   control.setEnabled(false);  // the pilot's seat switches it on
   parts.heliController = &control;
   scene.EndBatch();
@@ -251,14 +229,14 @@ GameObject& BuildFlyingCar(Scene& scene, const game::CarSpec& car, const game::F
   auto* body = root.GetComponent<Rigidbody>();
   const float w = car.bodySize.x, h = car.bodySize.y, l = car.bodySize.z;
 
-  GameObject& wings = Part(scene, "Wings", t, {0, h * 0.55f, -l * 0.1f});
-  Draw(wings, GetAirModel("flying_car_wings", [w, c = car.colour] { return MakeFlyingCarWingsMesh(w * 2.6f, c); }));
+  GameObject& wings = VehiclePart(scene, "Wings", t, {0, h * 0.55f, -l * 0.1f});
+  DrawModel(wings, GetAirModel("flying_car_wings", [w, c = car.colour] { return MakeFlyingCarWingsMesh(w * 2.6f, c); }));
   wings.SetActive(false);
-  GameObject& guns = Part(scene, "VehicleGuns", t, {0, h * 0.45f, l * 0.45f});
-  Draw(guns, GetAirModel("flying_car_guns", [w] { return MakeFlyingCarGunsMesh(w * 0.9f); }));
+  GameObject& guns = VehiclePart(scene, "VehicleGuns", t, {0, h * 0.45f, l * 0.45f});
+  DrawModel(guns, GetAirModel("flying_car_guns", [w] { return MakeFlyingCarGunsMesh(w * 0.9f); }));
   guns.SetActive(false);
   // The wings' span as a solid shape while flying.
-  GameObject& span = Part(scene, "FlyingShape", t, {0, h * 0.55f, -l * 0.1f});
+  GameObject& span = VehiclePart(scene, "FlyingShape", t, {0, h * 0.55f, -l * 0.1f});
   span.AddComponent<BoxCollider>().setSize({w * 2.6f, 0.1f, 1.1f});
   span.SetActive(false);
 
@@ -296,7 +274,7 @@ GameObject& BuildRing(Scene& scene, const std::string& name, Vec3 centre, float 
   GameObject& ring = scene.CreateObject(name);
   ring.setTag("ring");
   ring.transform().SetPositionAndRotation(centre, Quat::Euler(0, yaw, 0));
-  Draw(ring, GetAirModel("challenge_ring", [] { return MakeRingMesh(kRingRadius); }));
+  DrawModel(ring, GetAirModel("challenge_ring", [] { return MakeRingMesh(kRingRadius); }));
   auto& volume = ring.AddComponent<BoxCollider>();
   volume.setIsTrigger(true);
   volume.setSize({kRingRadius * 1.7f, kRingRadius * 1.7f, 1.5f});

@@ -8,6 +8,7 @@
 #include "content/scenes/car_builder.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
+#include "content/scenes/vehicle_parts.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/quat.h"
@@ -44,29 +45,9 @@ BikeShape ShapeOf(const game::BikeSpec& spec) {
   return shape;
 }
 
-GameObject& Part(Scene& scene, const std::string& name, Transform& parent, Vec3 local) {
-  GameObject& o = scene.CreateObject(name, &parent);
-  o.transform().setLocalPosition(local);
-  return o;
-}
-
-void Draw(GameObject& o, const Model& model) {
-  if (model.mesh.valid()) o.AddComponent<MeshRenderer>(model.mesh, model.material);
-}
-
 Ref<AudioSource> Sound(Scene& scene, Transform& bike, const std::string& name, std::string_view clip, bool loop,
                        float volume) {
-  GameObject& o = Part(scene, name, bike, {});
-  auto& source = o.AddComponent<AudioSource>();
-  source.setClip(GameSounds().Get(clip));
-  source.setLoop(loop);
-  source.setVolume(volume);
-  VoiceSpatial spatial;
-  spatial.spatialBlend = 1;
-  spatial.minDistance = 3;
-  spatial.maxDistance = 60;
-  source.setSpatial(spatial);
-  return &source;
+  return AttachSound(VehiclePart(scene, name, bike, {}), clip, loop, volume, 3, 60);
 }
 
 Ref<ParticleEmitter> Flame(Scene& scene, Transform& body, const std::string& name, Vec3 local) {
@@ -80,7 +61,7 @@ Ref<ParticleEmitter> Flame(Scene& scene, Transform& body, const std::string& nam
   fire.velocityRandomness = 0.3f;
   fire.maxParticles = 40;
   fire.blend = BlendMode::Additive;
-  return &Part(scene, name, body, local).AddComponent<ParticleEmitter>(fire);
+  return &VehiclePart(scene, name, body, local).AddComponent<ParticleEmitter>(fire);
 }
 
 // A rider in the seat: a rigged person sitting on the bike with its ragdoll (animated and
@@ -97,7 +78,7 @@ GameObject& Rider(Scene& scene, GameObject& bike, const GameObject& seat, int ou
   BuildCharacterRagdoll(rider, rig, kRiderMass);
   // Under the rider's root, not its bones: the shape is one of the bike's own while the
   // rider rides (the bike's wheel and obstacle rays pass it, it never pushes the bike).
-  GameObject& hit = Part(scene, "RiderHit", rider.transform(), {0, 0.75f, 0.05f});
+  GameObject& hit = VehiclePart(scene, "RiderHit", rider.transform(), {0, 0.75f, 0.05f});
   hit.setTag("Human");
   auto& shape = hit.AddComponent<CapsuleCollider>();
   shape.setRadius(0.25f);
@@ -140,23 +121,23 @@ GameObject& BuildBike(Scene& scene, const game::BikeSpec& spec, const std::strin
   hull.setCenter({0, (low + top) * 0.5f, 0});
 
   // The visible body pivots about the rear wheel's contact, so a wheelie lifts the front.
-  GameObject& body = Part(scene, "MainBody", bike, {0, 0, -L * 0.5f});
+  GameObject& body = VehiclePart(scene, "MainBody", bike, {0, 0, -L * 0.5f});
   Transform& frame = body.transform();
-  Draw(Part(scene, "Frame", frame, {}), GetCarModel("bike_body_" + spec.name, [shape] { return MakeBikeBodyMesh(shape); }));
+  DrawModel(VehiclePart(scene, "Frame", frame, {}), GetCarModel("bike_body_" + spec.name, [shape] { return MakeBikeBodyMesh(shape); }));
   const float mountY = r + spec.suspensionDistance * (1 - kRestShare);
   const float axleDrop = mountY - shape.barHeight();
-  GameObject& bar = Part(scene, "Handlebar", frame, {0, shape.barHeight(), shape.barZ()});
-  Draw(bar, GetCarModel("bike_bar_" + spec.name, [shape, axleDrop] { return MakeBikeBarMesh(shape, axleDrop); }));
+  GameObject& bar = VehiclePart(scene, "Handlebar", frame, {0, shape.barHeight(), shape.barZ()});
+  DrawModel(bar, GetCarModel("bike_bar_" + spec.name, [shape, axleDrop] { return MakeBikeBarMesh(shape, axleDrop); }));
   const Model wheelModel = GetCarModel("bike_wheel_" + spec.name, [r] { return MakeBikeWheelMesh(r); });
-  GameObject& axleFront = Part(scene, "AxleFront", bar.transform(), {0, axleDrop, L - shape.barZ()});
-  GameObject& wheelFront = Part(scene, "WheelFront", axleFront.transform(), {});
-  Draw(wheelFront, wheelModel);
-  GameObject& axleBack = Part(scene, "AxleBack", frame, {0, mountY, 0});
-  GameObject& wheelBack = Part(scene, "WheelBack", axleBack.transform(), {});
-  Draw(wheelBack, wheelModel);
-  GameObject& seat = Part(scene, "SitPoint", frame, {0, shape.seatTop() - kSeatToRoot, L * 0.3f});
+  GameObject& axleFront = VehiclePart(scene, "AxleFront", bar.transform(), {0, axleDrop, L - shape.barZ()});
+  GameObject& wheelFront = VehiclePart(scene, "WheelFront", axleFront.transform(), {});
+  DrawModel(wheelFront, wheelModel);
+  GameObject& axleBack = VehiclePart(scene, "AxleBack", frame, {0, mountY, 0});
+  GameObject& wheelBack = VehiclePart(scene, "WheelBack", axleBack.transform(), {});
+  DrawModel(wheelBack, wheelModel);
+  GameObject& seat = VehiclePart(scene, "SitPoint", frame, {0, shape.seatTop() - kSeatToRoot, L * 0.3f});
 
-  GameObject& handle = Part(scene, "HandleTrigger", bike, BikeHandlePoint(spec));
+  GameObject& handle = VehiclePart(scene, "HandleTrigger", bike, BikeHandlePoint(spec));
   handle.setTag("HandleTrigger");
   handle.setLayer(city::kTriggerLayer);
   handle.transform().setLocalRotation(Quat::Euler(0, kBikeHandleYaw, 0));
@@ -191,10 +172,10 @@ GameObject& BuildBike(Scene& scene, const game::BikeSpec& spec, const std::strin
   auto& control = root.AddComponent<game::BikeControl>();
   control.bikeWheels.wheels = {&wheelFront, &wheelBack, &axleFront, &axleBack};
   control.bikeWheels.setting = {r, spec.wheelWeight, spec.suspensionDistance};
-  GameObject& lamp = Part(scene, "BrakeLamp", frame, {0, shape.seatTop() - 0.02f, -0.15f});
-  GameObject& glass = Part(scene, "Glass", lamp.transform(), {});
+  GameObject& lamp = VehiclePart(scene, "BrakeLamp", frame, {0, shape.seatTop() - 0.02f, -0.15f});
+  GameObject& glass = VehiclePart(scene, "Glass", lamp.transform(), {});
   glass.transform().setLocalScale({0.4f, 0.5f, 1});
-  Draw(glass, GetCarModel("car_lamp_brake", [] { return MakeCarLampMesh(kBrakeGlow); }));
+  DrawModel(glass, GetCarModel("car_lamp_brake", [] { return MakeCarLampMesh(kBrakeGlow); }));
   glass.SetActive(false);
   control.bikeLights.brakeLights.push_back(&lamp.AddComponent<game::CarLamp>());
   auto& noise = control.bikeSounds;

@@ -6,6 +6,7 @@
 #include "content/models/car_model.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
+#include "content/scenes/vehicle_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/quat.h"
 #include "engine/nav/nav_mesh_obstacle.h"
@@ -42,35 +43,15 @@ CarShape ShapeOf(const game::CarSpec& spec) {
   return shape;
 }
 
-GameObject& Part(Scene& scene, const std::string& name, Transform& parent, Vec3 local) {
-  GameObject& o = scene.CreateObject(name, &parent);
-  o.transform().setLocalPosition(local);
-  return o;
-}
-
-void Draw(GameObject& o, const Model& model) {
-  if (model.mesh.valid()) o.AddComponent<MeshRenderer>(model.mesh, model.material);
-}
-
 Ref<AudioSource> Sound(Scene& scene, Transform& car, const std::string& name, std::string_view clip, bool loop,
                        float volume) {
-  GameObject& o = Part(scene, name, car, {});
-  auto& source = o.AddComponent<AudioSource>();
-  source.setClip(GameSounds().Get(clip));
-  source.setLoop(loop);
-  source.setVolume(volume);
-  VoiceSpatial spatial;
-  spatial.spatialBlend = 1;
-  spatial.minDistance = 3;
-  spatial.maxDistance = 60;
-  source.setSpatial(spatial);
-  return &source;
+  return AttachSound(VehiclePart(scene, name, car, {}), clip, loop, volume, 3, 60);
 }
 
 Ref<game::CarLamp> Lamp(Scene& scene, Transform& car, const std::string& name, Vec3 local, Colour glow) {
-  GameObject& lamp = Part(scene, name, car, local);
-  GameObject& glass = Part(scene, "Glass", lamp.transform(), {});
-  Draw(glass, GetCarModel(glow.g > 0.5f ? "car_lamp_reverse" : "car_lamp_brake", [glow] { return MakeCarLampMesh(glow); }));
+  GameObject& lamp = VehiclePart(scene, name, car, local);
+  GameObject& glass = VehiclePart(scene, "Glass", lamp.transform(), {});
+  DrawModel(glass, GetCarModel(glow.g > 0.5f ? "car_lamp_reverse" : "car_lamp_brake", [glow] { return MakeCarLampMesh(glow); }));
   glass.SetActive(false);
   return &lamp.AddComponent<game::CarLamp>();
 }
@@ -135,23 +116,23 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   auto& hull = root.AddComponent<BoxCollider>();
   hull.setSize({w, waist - low, l});
   hull.setCenter({0, (low + waist) * 0.5f, 0});
-  GameObject& cabin = Part(scene, "Cabin", car, {});
+  GameObject& cabin = VehiclePart(scene, "Cabin", car, {});
   const float cabinLength = l * spec.cabinShare;
   auto& cabinShape = cabin.AddComponent<BoxCollider>();
   cabinShape.setSize({w * 0.9f, h - waist, cabinLength});
   cabinShape.setCenter({0, waist + (h - waist) * 0.5f, spec.cabinShare > 0.75f ? l * 0.06f : -l * 0.06f});
 
-  GameObject& model = Part(scene, "Body", car, {});
-  Draw(model, GetCarModel("car_body_" + spec.name, [shape] { return MakeCarBodyMesh(shape); }));
+  GameObject& model = VehiclePart(scene, "Body", car, {});
+  DrawModel(model, GetCarModel("car_body_" + spec.name, [shape] { return MakeCarBodyMesh(shape); }));
 
   // The driver's door, hinged at its front edge on the left side.
-  GameObject& door = Part(scene, "Door", car, {-w * 0.5f - 0.03f, 0, shape.doorFront()});
-  Draw(Part(scene, "DoorPanel", door.transform(), {}),
+  GameObject& door = VehiclePart(scene, "Door", car, {-w * 0.5f - 0.03f, 0, shape.doorFront()});
+  DrawModel(VehiclePart(scene, "DoorPanel", door.transform(), {}),
        GetCarModel("car_door_" + spec.name, [shape] { return MakeCarDoorMesh(shape); }));
 
   // Low in the cabin: the seated driver's head stays under the roof.
-  GameObject& seat = Part(scene, "SitPoint", car, {-w * 0.22f, low - 0.35f, -l * 0.04f});
-  GameObject& handle = Part(scene, "HandleTrigger", car, CarHandlePoint(spec));
+  GameObject& seat = VehiclePart(scene, "SitPoint", car, {-w * 0.22f, low - 0.35f, -l * 0.04f});
+  GameObject& handle = VehiclePart(scene, "HandleTrigger", car, CarHandlePoint(spec));
   handle.setTag("HandleTrigger");
   handle.setLayer(city::kTriggerLayer);
   handle.transform().setLocalRotation(Quat::Euler(0, kCarHandleYaw, 0));
@@ -165,8 +146,8 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   const float mountY = spec.wheelRadius + spec.suspensionDistance * (1 - kRestShare);
   const Model wheelModel = GetCarWheelModel(spec.name, spec.wheelRadius, kWheelWidth);
   auto wheel = [&](const char* wheelName, float side, float end) -> Ref<GameObject> {
-    GameObject& o = Part(scene, wheelName, car, {side * (spec.track * 0.5f), mountY, end * spec.wheelBase * 0.5f});
-    Draw(o, wheelModel);
+    GameObject& o = VehiclePart(scene, wheelName, car, {side * (spec.track * 0.5f), mountY, end * spec.wheelBase * 0.5f});
+    DrawModel(o, wheelModel);
     return &o;
   };
 

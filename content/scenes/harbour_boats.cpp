@@ -8,6 +8,7 @@
 #include "content/models/models.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
+#include "content/scenes/vehicle_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/math/quat.h"
@@ -29,12 +30,6 @@ constexpr float kHandleInset = 1.2f;     // m from the pier's edge to the handle
 constexpr float kFirstBerth = 30.0f;     // m from the quay to the boats' sterns, halfway out
 constexpr float kBoatYaw = 180.0f;       // bows south, out to sea
 constexpr float kWheelhouseLength = 6.5f;  // m: boats this long or longer have a wheelhouse
-
-GameObject& Part(Scene& scene, const std::string& name, Transform& parent, Vec3 local) {
-  GameObject& o = scene.CreateObject(name, &parent);
-  o.transform().setLocalPosition(local);
-  return o;
-}
 
 void Draw(GameObject& o, const std::string& key, const std::function<MeshData()>& build) {
   const Model model = GetBuiltModel("model:" + key, build);
@@ -76,7 +71,7 @@ void AddFloats(Scene& scene, Transform& root, const game::FloatSpec& f, const Pi
       at = {centre + (k % 2 ? 24.0f : -24.0f), seaLevel, pier.endZ - 10.0f - std::floor(i / 2) * 25.0f};
     else  // drifting off the pier's west side, south of the boats
       at = {pier.edgeX - 12.0f - (k % 3) * 3.5f, seaLevel, pier.quayZ - 48.0f - i * 4.5f};
-    GameObject& o = Part(scene, f.name + std::to_string(k), root, {});
+    GameObject& o = VehiclePart(scene, f.name + std::to_string(k), root, {});
     o.transform().SetPositionAndRotation(at, Quat::Euler(0, i * 37.0f, 0));
     if (f.kind == game::FloatKind::Buoy) {
       Draw(o, "buoy_" + f.name, [f] { return MakeBuoyMesh(f.size, f.colour); });
@@ -168,7 +163,7 @@ GameObject& BuildBoat(Scene& scene, const game::BoatSpec& spec, const std::strin
   hull.setCenter({0, s.y * 0.5f, 0});
 
   BoatShape shape{s, spec.colour, s.z >= kWheelhouseLength};
-  Draw(Part(scene, "Hull", boat, {}), "boat_hull_" + spec.name, [shape] { return MakeBoatHullMesh(shape); });
+  Draw(VehiclePart(scene, "Hull", boat, {}), "boat_hull_" + spec.name, [shape] { return MakeBoatHullMesh(shape); });
 
   auto& floater = root.AddComponent<game::Buoyancy>();
   floater.usePhysicsStep = true;
@@ -182,9 +177,9 @@ GameObject& BuildBoat(Scene& scene, const game::BoatSpec& spec, const std::strin
   floater.sinkForce = spec.sinkForce;
 
   // The outboard motor on the transom, and the engine's sound.
-  GameObject& motor = Part(scene, "Motor", boat, {0, s.y * 0.55f, -s.z * 0.5f - 0.05f});
-  Draw(Part(scene, "MotorModel", motor.transform(), {}), "boat_motor", [] { return MakeOutboardMotorMesh(0.9f); });
-  GameObject& engine = Part(scene, "EngineSound", boat, {0, s.y, -s.z * 0.4f});
+  GameObject& motor = VehiclePart(scene, "Motor", boat, {0, s.y * 0.55f, -s.z * 0.5f - 0.05f});
+  Draw(VehiclePart(scene, "MotorModel", motor.transform(), {}), "boat_motor", [] { return MakeOutboardMotorMesh(0.9f); });
+  GameObject& engine = VehiclePart(scene, "EngineSound", boat, {0, s.y, -s.z * 0.4f});
   auto& sound = engine.AddComponent<AudioSource>();
   sound.setClip(GameSounds().Get("engine_boat_loop"));
   sound.setLoop(true);
@@ -206,9 +201,9 @@ GameObject& BuildBoat(Scene& scene, const game::BoatSpec& spec, const std::strin
   helm.m_turningTorqueFactor = spec.rollTorque;
 
   // The car get-in parts: the handle up on the pier beside the boat, the helm seat.
-  GameObject& seat = Part(scene, "SitPoint", boat, {0.2f, s.y * 0.62f - 0.1f, -s.z * 0.01f - 0.7f});
+  GameObject& seat = VehiclePart(scene, "SitPoint", boat, {0.2f, s.y * 0.62f - 0.1f, -s.z * 0.01f - 0.7f});
   const Vec3 handleAt = HandleLocal(spec, handleRise, pierSide);
-  GameObject& handle = Part(scene, "HandleTrigger", boat, handleAt);
+  GameObject& handle = VehiclePart(scene, "HandleTrigger", boat, handleAt);
   handle.setTag("HandleTrigger");
   handle.setLayer(city::kTriggerLayer);
   handle.transform().setLocalRotation(Quat::Euler(0, -pierSide * 90, 0));  // facing the boat

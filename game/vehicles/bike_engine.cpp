@@ -7,13 +7,12 @@
 #include "engine/math/mathf.h"
 #include "engine/time/time.h"
 #include "game/vehicles/bike_control.h"
+#include "game/vehicles/gear_shift.h"
 
 namespace sky::game {
 
 namespace {
 
-constexpr float kUpshiftHold = 1.0f;     // s before the next change after an upshift
-constexpr float kDownshiftHold = 0.1f;   // s after a downshift
 constexpr float kRevLimit = 5500;        // engine RPM where the limiter cuts in
 constexpr float kRevLimitDrop = 5200;    // RPM it drops to
 constexpr float kLimitBrake = 2000;      // N m on the rear wheel at the speed limit
@@ -25,37 +24,14 @@ constexpr float kBoostVolume = 0.3f;
 
 void BikeControl::ShiftUp() {
   const float now = static_cast<float>(Time::timeSinceLevelLoad());
-  if (now < shiftDelay) return;
-  if (currentGear >= static_cast<int>(bikeSetting.gears.size()) - 1) return;
-  if (!bikeSetting.automaticGear && currentGear == 0) {
-    if (!NeutralGear) {
-      NeutralGear = true;
-    } else {
-      currentGear = 1;
-      NeutralGear = false;
-    }
-  } else {
-    currentGear += 1;
-  }
-  shiftDelay = now + kUpshiftHold;
-  shiftTime = 1;
+  if (ShiftGearUp({currentGear, NeutralGear, shiftDelay}, static_cast<int>(bikeSetting.gears.size()),
+                  bikeSetting.automaticGear, now))
+    shiftTime = 1;
 }
 
 void BikeControl::ShiftDown() {
   const float now = static_cast<float>(Time::timeSinceLevelLoad());
-  if (now < shiftDelay) return;
-  if (currentGear < 1 && !NeutralGear) return;
-  if (!bikeSetting.automaticGear && currentGear == 0) {
-    NeutralGear = false;  // out of neutral into reverse
-  } else if (!bikeSetting.automaticGear && currentGear == 1) {
-    if (NeutralGear) return;
-    currentGear = 0;
-    NeutralGear = true;
-  } else {
-    currentGear -= 1;
-  }
-  shiftTime = 2;
-  shiftDelay = now + kDownshiftHold;
+  if (ShiftGearDown({currentGear, NeutralGear, shiftDelay}, bikeSetting.automaticGear, now)) shiftTime = 2;
 }
 
 void BikeControl::AutomaticGearbox() {

@@ -211,22 +211,13 @@ void DriveVehicle::CarCameraOn(bool on) {
   }
 }
 
-void DriveVehicle::GetinCar() {
+bool DriveVehicle::ClimbIn(float t, GameObject& handle, GameObject& seat) {
   Animator* animator = m_Animation.get();
-  GameObject* handle = handleTrigger.get();
-  GameObject* seat = sitPoint.get();
-  if (!handle || !seat) {
-    // The car went away under the player: back on foot where the player is.
-    log::Warning("DriveVehicle: the car being entered is gone; back on foot");
-    BackOnFoot(nullptr);
-    return;
-  }
-  const float t = StateTime();
   switch (playerCarStatus) {
     case PlayerCarStatus::Idle:
-      if (transform().parent() != &seat->transform()) transform().SetParent(&seat->transform());
+      if (transform().parent() != &seat.transform()) transform().SetParent(&seat.transform());
       ComponentsStatus(false);
-      if (WalkTo(*handle)) {
+      if (WalkTo(handle)) {
         Restart();
         SetCarStatus(1);
         if (animator) {
@@ -252,7 +243,7 @@ void DriveVehicle::GetinCar() {
       if (t <= 0.3f) {
         transform().setLocalRotation(RotateTowards(transform().localRotation(), Quat::identity(), 500 * Time::deltaTime()));
       } else if (t < 1) {
-        WalkTo(*seat);
+        WalkTo(seat);
       }
       if (t >= 1) {
         SetCarStatus(3);
@@ -264,15 +255,37 @@ void DriveVehicle::GetinCar() {
       if (t > 0.5f && t < 1) SwingDoor(door.get(), 0, 250);
       if (t >= 1) {
         // Seated: the player sits exactly on the seat, the door shut.
-        transform().SetPositionAndRotation(seat->transform().position(), seat->transform().rotation());
+        transform().SetPositionAndRotation(seat.transform().position(), seat.transform().rotation());
         if (GameObject* d = door.get()) d->transform().setLocalRotation(Quat::identity());
         SetCarStatus(4);
         Restart();
         PlayDoorSound(false);
         playerCarStatus = PlayerCarStatus::Sit;
-        incarSoundPlay();
+        return true;
       }
       break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void DriveVehicle::GetinCar() {
+  Animator* animator = m_Animation.get();
+  GameObject* handle = handleTrigger.get();
+  GameObject* seat = sitPoint.get();
+  if (!handle || !seat) {
+    // The car went away under the player: back on foot where the player is.
+    log::Warning("DriveVehicle: the car being entered is gone; back on foot");
+    BackOnFoot(nullptr);
+    return;
+  }
+  const float t = StateTime();
+  if (playerCarStatus < PlayerCarStatus::Sit) {
+    if (ClimbIn(t, *handle, *seat)) incarSoundPlay();
+    return;
+  }
+  switch (playerCarStatus) {
     case PlayerCarStatus::Sit:
       GlobalConstant::isOnVehicle = true;
       CarCameraOn(true);
@@ -319,6 +332,8 @@ void DriveVehicle::GetinCar() {
         PlayDoorSound(false);
         BackOnFoot(handle);
       }
+      break;
+    default:  // climbing in: ClimbIn
       break;
   }
 }

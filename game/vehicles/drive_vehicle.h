@@ -82,6 +82,9 @@ class DriveVehicle : public Component {
   void GetinCar();
   // One frame of the bike machine (drive_vehicle_bike.cpp).
   void GetinBike();
+  // The climb in that cars, boats and the helicopter share: walk to the handle, open the
+  // door, get in, shut it. True on the frame the player is seated.
+  bool ClimbIn(float t, GameObject& handle, GameObject& seat);
   // One frame of the helicopter machine.
   void GetinHeli();
   // True while the player sits at the wheel of a car that can fly.

@@ -137,62 +137,16 @@ void DriveVehicle::GetinHeli() {
     return;
   }
   const float t = StateTime();
+  if (playerCarStatus < PlayerCarStatus::Sit) {
+    // The helicopter's controls come up with the pilot seated: the slider where the
+    // helicopter is, so it stays put until the player raises it.
+    if (ClimbIn(t, *handle, *seat) && !InFlyingCar()) {
+      if (GameUI* hud = gameUI.get()) hud->SetFlySlider(carComponents->transform().position().y);
+      ShowFlyControl(true);
+    }
+    return;
+  }
   switch (playerCarStatus) {
-    case PlayerCarStatus::Idle:
-      log::Debug("Idel");
-      if (transform().parent() != &seat->transform()) transform().SetParent(&seat->transform());
-      ComponentsStatus(false);
-      if (WalkTo(*handle)) {
-        Restart();
-        SetCarStatus(1);
-        if (animator) {
-          animator->SetBool("DriveCar", true);
-          animator->Play("Drive Car", 0, 0);
-        }
-        PlayDoorSound(true);
-        playerCarStatus = PlayerCarStatus::OpenDoor;
-      }
-      break;
-    case PlayerCarStatus::OpenDoor:
-      GlobalConstant::isOnVehicle = true;
-      if (t > 0.6f && t < 1) SwingDoor(door.get(), kDoorOpenYaw, 300);
-      if (t >= 1 && !(animator && animator->IsName("Drive Car"))) {
-        SetCarStatus(2);
-        Restart();
-        playerCarStatus = PlayerCarStatus::inCar;
-      }
-      break;
-    case PlayerCarStatus::inCar:
-      GlobalConstant::isOnVehicle = true;
-      if (carComponents) carComponents->driving = false;
-      if (t <= 0.3f) {
-        transform().setLocalRotation(RotateTowards(transform().localRotation(), Quat::identity(), 500 * Time::deltaTime()));
-      } else if (t < 1) {
-        WalkTo(*seat);
-      }
-      if (t >= 1) {
-        SetCarStatus(3);
-        Restart();
-        playerCarStatus = PlayerCarStatus::RollDoor;
-      }
-      break;
-    case PlayerCarStatus::RollDoor:
-      if (t > 0.5f && t < 1) SwingDoor(door.get(), 0, 250);
-      if (t >= 1) {
-        transform().SetPositionAndRotation(seat->transform().position(), seat->transform().rotation());
-        if (GameObject* d = door.get()) d->transform().setLocalRotation(Quat::identity());
-        SetCarStatus(4);
-        Restart();
-        PlayDoorSound(false);
-        playerCarStatus = PlayerCarStatus::Sit;
-        // The helicopter's controls come up with the pilot seated: the slider where the
-        // helicopter is, so it stays put until the player raises it.
-        if (!InFlyingCar()) {
-          if (GameUI* hud = gameUI.get()) hud->SetFlySlider(carComponents->transform().position().y);
-          ShowFlyControl(true);
-        }
-      }
-      break;
     case PlayerCarStatus::Sit:
       log::Debug("HeliSit");
       GlobalConstant::isOnVehicle = true;
@@ -246,6 +200,8 @@ void DriveVehicle::GetinHeli() {
         PlayDoorSound(false);
         BackOnFoot(handle);
       }
+      break;
+    default:  // climbing in: ClimbIn
       break;
   }
 }
