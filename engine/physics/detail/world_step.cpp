@@ -129,7 +129,13 @@ void World::DetectChanges(bool everything) {
 void World::PushBodies() {
   for (Rigidbody* body : bodies_) {
     BodyState& s = body->state();
-    if (!s.actor.inWorld) continue;
+    if (!s.actor.inWorld) {
+      // A resting body asked to move: into Bullet from now on, for the move to act.
+      if (!s.dormant || s.dirty || !(s.pendingPosition || s.pendingRotation)) continue;
+      s.moveWoken = true;
+      RebuildBody(*body);
+      aabbsStale_ = true;
+    }
     btRigidBody& o = *s.object;
     const Pose toCentre{s.com, Quat::identity()};
     // The transform as the world left it (the common case): nothing to read.
