@@ -22,6 +22,7 @@
 
 namespace sky {
 class Collider;
+class GameObject;
 class Joint;
 class Rigidbody;
 }  // namespace sky
@@ -98,6 +99,7 @@ class World {
   void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                   std::vector<RaycastHit>& out);
   void OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out);
+  bool AnyBoundsOverlap(Vec3 min, Vec3 max, LayerMask mask, QueryTriggers triggers, const GameObject* except);
 
   // Gives every joined shape and body back (the world is going).
   void DetachAll();

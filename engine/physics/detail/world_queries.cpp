@@ -178,6 +178,35 @@ void World::OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTrigge
             [](const Collider* a, const Collider* b) { return a->state().serial < b->state().serial; });
 }
 
+namespace {
+
+struct BoundsProbe : btBroadphaseAabbCallback {
+  BoundsProbe(LayerMask m, QueryTriggers t, const GameObject* e) : mask(m), triggers(t), except(e) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (found) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!ActorQueried(object, mask, triggers)) return true;
+    const Actor* a = ActorOf(object);
+    if (except && a->single && &a->single->gameObject() == except) return true;
+    found = true;
+    return false;
+  }
+  LayerMask mask;
+  QueryTriggers triggers;
+  const GameObject* except;
+  bool found = false;
+};
+
+}  // namespace
+
+bool World::AnyBoundsOverlap(Vec3 min, Vec3 max, LayerMask mask, QueryTriggers triggers, const GameObject* except) {
+  if (mask == 0 || !IsFinite(Pose{min, Quat::identity()}) || !IsFinite(Pose{max, Quat::identity()})) return false;
+  PrepareQueries();
+  BoundsProbe probe(mask, triggers, except);
+  world_->getBroadphase()->aabbTest(ToBt(min), ToBt(max), probe);
+  return probe.found;
+}
+
 RaycastHit MakeRaycastHit(Collider& collider, float fraction, const btVector3& normal, int triangle, Vec3 origin,
                           Vec3 dir, float length) {
   RaycastHit hit;
