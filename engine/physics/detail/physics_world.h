@@ -46,6 +46,9 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void solveConstraints(btContactSolverInfo& info) override;
   void updateAabbs() override;
+  // The boxes of the moving bodies the solver moves (after a step, the kinematic ones are
+  // where the step found them).
+  void updateDynamicAabbs();
 };
 
 class World {
@@ -172,6 +175,7 @@ class World {
   std::vector<Joint*> joints_;
   bool structureDirty_ = false;
   bool aabbsStale_ = false;
+  bool dynamicAabbsStale_ = false;  // only the simulation moved things since the boxes were made
   int64_t stepIndex_ = 0;
   float fixedStep_ = 0.02f;
   Vec3 gravity_{0, -9.81f, 0};

@@ -130,8 +130,10 @@ void World::PrepareQueries() {
   Sync(false);
   if (aabbsStale_) {
     world_->updateAabbs();
-    aabbsStale_ = false;
+  } else if (dynamicAabbsStale_) {
+    world_->updateDynamicAabbs();
   }
+  aabbsStale_ = dynamicAabbsStale_ = false;
 }
 
 std::optional<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,

@@ -222,7 +222,9 @@ void World::Step(float dt, const std::function<void(float)>& beforeWorldStep) {
   Sync(true);
   if (beforeWorldStep) beforeWorldStep(dt);
   world_->stepSimulation(dt, 0, dt);
-  aabbsStale_ = true;
+  // The step made every box, then the solver moved the dynamic bodies on.
+  aabbsStale_ = false;
+  dynamicAabbsStale_ = true;
   const bool lastOfFrame = --stepsLeftInFrame_ <= 0;
   PullBodies(lastOfFrame);
   CollectTouches();
