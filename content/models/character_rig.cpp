@@ -250,7 +250,7 @@ bool BuildRigPartMesh(std::string_view name, MeshData& out) {
   return MakePart(kOutfits[variant % kRigOutfitCount], name.substr(slash + 1), out);
 }
 
-HumanoidRig& BuildRiggedCharacter(GameObject& root, int variant, float height, bool headLook) {
+HumanoidRig& BuildRiggedCharacter(GameObject& root, int variant, float height) {
   HumanoidRig& rig = BuildHumanoidSkeleton(root, height);
   const int outfit = ((variant % kRigOutfitCount) + kRigOutfitCount) % kRigOutfitCount;
   const std::string prefix = "rig" + std::to_string(outfit) + "/";
@@ -264,7 +264,7 @@ HumanoidRig& BuildRiggedCharacter(GameObject& root, int variant, float height, b
   if (!animator) animator = &root.AddComponent<Animator>();
   if (!animator->controller()) animator->SetController(CharacterController());
   rig.animator = animator;
-  if (headLook) AddHeadLook(root, rig);
+  AddHeadLook(root, rig);
   return rig;
 }
 

@@ -38,9 +38,9 @@ AnimatorControllerPtr CharacterController();
 
 // Builds the skeleton under `root` (a person `height` metres tall, facing +z, feet at the
 // root), hangs the outfit's part meshes on the bones, and adds to the root an Animator with
-// CharacterController() (unless it has one) and, with `headLook`, a HeadLookController with
-// a spine and a neck chain (no target until the game sets one). Returns the rig.
-HumanoidRig& BuildRiggedCharacter(GameObject& root, int variant, float height = 1.8f, bool headLook = true);
+// CharacterController() (unless it has one) and a HeadLookController with a spine and a
+// neck chain (no target until the game sets one). Returns the rig.
+HumanoidRig& BuildRiggedCharacter(GameObject& root, int variant, float height = 1.8f);
 
 // The part meshes, by model name "rig<variant>/<part>" with part one of hips, belly,
 // chest, neck, head, upper_arm, lower_arm, upper_leg, lower_leg, foot (each in its bone's

@@ -112,9 +112,7 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   const int outfit = spec.outfits[static_cast<size_t>(game::PeopleRandom().Range(0, static_cast<int>(spec.outfits.size())))];
   const float height = game::PeopleRandom().Range(spec.minHeight, spec.maxHeight);
   // First, so the hips ("Body") are the root's first child: blood and shots aim there.
-  // Without a head-look: nothing ever gives a passer-by something to look at, and the
-  // bend of a straight neck costs a crowd as much as its rigs.
-  HumanoidRig& rig = BuildRiggedCharacter(root, outfit, height, false);
+  HumanoidRig& rig = BuildRiggedCharacter(root, outfit, height);
 
   // The agent carries the person over the mesh (the motor only turns and animates it), so
   // the body floats without gravity and is light: a car running into it knocks it aside
