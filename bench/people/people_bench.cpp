@@ -1,10 +1,11 @@
 // What the city's people cost: 60 wandering people (each with its AI, navigation agent,
 // character motor, rig, animation and kinematic body and ragdoll) on a 120 m square with
-// a few blocks, through the game's scene frame, against the same 60 agents wandering the
-// same mesh in a bare DetourCrowd with the same capsules moved along in a bare Bullet
-// world. Both run in one process, frame by frame in turn, best of three rounds. Then the
-// game itself on the avenue with its crowd and traffic, drawn in a window (Xvfb when
-// there is no display), by the wall clock. Prints one line per figure.
+// a few blocks, seen by a camera behind the player at one edge, through the game's scene
+// frame, against the same 60 agents wandering the same mesh in a bare DetourCrowd with
+// the same capsules moved along in a bare Bullet world. Both run in one process, frame by
+// frame in turn, best of three rounds. Then the game itself on the avenue with its crowd
+// and traffic, drawn in a window (Xvfb when there is no display), by the wall clock.
+// Prints one line per figure.
 #include <bullet/btBulletDynamicsCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -29,6 +30,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_queries.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "game/base/finder_pool.h"
@@ -82,6 +84,12 @@ struct LayerWorld {
     sky::GameObject& player = scene.CreateObject("Player");
     player.transform().setPosition({0, 0, -58});
     manager.player = &player;
+    // The game's camera, a few metres behind the player and over its head: people far from
+    // it are posed less often, as in play.
+    sky::GameObject& camera = scene.CreateObject("Camera");
+    camera.setTag("MainCamera");
+    camera.transform().setPosition({0, 2.5f, -63});
+    camera.AddComponent<sky::Camera>();
     const sky::content::PeopleTemplates people = sky::content::RegisterPeopleTemplates();
     const sky::Template* civilian = people.Find("Civilian");
     for (int i = 0; i < kPeople; ++i) scene.Spawn(*civilian, Spot(i), sky::Quat::identity());

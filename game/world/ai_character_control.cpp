@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/humanoid_rig.h"
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
@@ -12,6 +13,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_system.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
 #include "game/base/global_constant.h"
@@ -53,6 +55,7 @@ void AICharacterControl::TakeReferences() {
   agent_ = GetComponent<NavMeshAgent>();
   if (const NavMeshAgent* agent = agent_.get()) walkAreas_ = agent->areaMask();
   motor_ = GetComponent<ThirdPersonCharacter>();
+  rig_ = GetComponent<HumanoidRig>();
   if (!status) status = GetComponent<StatusInGame>();
 }
 
@@ -328,6 +331,7 @@ void AICharacterControl::DecisionStep() {
     return;
   }
   if (isAttack && !player) playerFind();
+  PaceTheRig();
   NavMeshAgent* agent = agent_.get();
   auto headForPlayer = [&] {
     UseRoads(true);
@@ -406,6 +410,14 @@ void AICharacterControl::DecisionStep() {
     case CharacterAction::Gangster:
       break;
   }
+}
+
+void AICharacterControl::PaceTheRig() {
+  HumanoidRig* rig = rig_.get();
+  if (!rig) return;
+  const Camera* camera = Camera::main();
+  const float d = camera ? Distance(camera->transform().position(), transform().position()) : 0;
+  rig->poseEveryFrames = d > kQuarterRateRig ? 4 : d > kHalfRateRig ? 2 : 1;
 }
 
 // --- melee ---

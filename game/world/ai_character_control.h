@@ -33,6 +33,7 @@
 
 namespace sky {
 class Animator;
+class HumanoidRig;
 class NavMeshAgent;
 class ThirdPersonCharacter;
 class AudioSource;
@@ -54,6 +55,10 @@ class AICharacterControl : public Component {
   static constexpr float kPanicSpeed = 6.0f;      // m/s on gunfire nearby, and of pursuers
   static constexpr float kCorpseSeconds = 5.0f;   // a dead body lingers this long
   static constexpr float kVehicleKillSpeed = 4.0f;  // m/s a vehicle must beat to knock a person down
+  // Farther than these from the camera, m, the rig poses on every second, then every
+  // fourth frame (limbs a few pixels long); nearer, or with no camera, on every frame.
+  static constexpr float kHalfRateRig = 20.0f;
+  static constexpr float kQuarterRateRig = 40.0f;
 
   CharacterAction charaterAction = CharacterAction::Fighter;
   Ref<GameObject> playerRoot;                 // root of the ragdoll bones (the hips)
@@ -127,6 +132,7 @@ class AICharacterControl : public Component {
   bool AgentHasPath() const;   // remaining distance finite
   void DropLoot();
   void HitByVehicle(const Collision& contact);
+  void PaceTheRig();
   void LetTheVehicleThrough(const Collision& contact);
 
   Ref<Animator> animator_;
@@ -134,6 +140,7 @@ class AICharacterControl : public Component {
   NavAreaMask walkAreas_ = kAllAreas;  // the agent's own areas, for walking about
   float blockedFor_ = 0;               // s a walker has hardly moved on its way
   Ref<ThirdPersonCharacter> motor_;
+  Ref<HumanoidRig> rig_;
   bool referencesTaken_ = false;
   bool dead_ = false;
   bool motorOn_ = true;
