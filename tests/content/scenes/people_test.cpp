@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/humanoid_rig.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
 #include "game/player/weapon_controller.h"
 #include "game/player/weapon_launcher.h"
 #include "game/world/ai_vehicle.h"
@@ -293,6 +295,29 @@ TEST_F(PeopleTest, AZoneWakesForACarThePlayerDrives) {
   Seconds(0.2f);
   EXPECT_EQ(zone.wakings(), 1);
   EXPECT_TRUE(guard.activeEnemy);
+}
+
+TEST_F(PeopleTest, PeopleFarFromTheCameraArePosedLessOftenAndAllOfThemWithoutOne) {
+  // Runners at 10, 30 and 45 m from where the camera will stand.
+  const float distances[] = {10, 30, 45};
+  const int paces[] = {1, 2, 4};
+  std::vector<HumanoidRig*> rigs;
+  for (float d : distances) rigs.push_back(Person("Civilian", {d, 0, 0}).GetComponent<HumanoidRig>());
+  Seconds(0.3f);
+  for (HumanoidRig* rig : rigs) EXPECT_EQ(rig->poseEveryFrames, 1);  // no camera: nobody to spare
+  GameObject& camera = scene.CreateObject("Camera");
+  camera.setTag("MainCamera");
+  camera.AddComponent<Camera>();
+  Seconds(0.3f);
+  for (size_t i = 0; i < rigs.size(); ++i) {
+    // They walk about meanwhile: judge by where each stands now.
+    const float d = Distance(rigs[i]->transform().position(), Vec3::zero());
+    const int expected = d > game::AICharacterControl::kQuarterRateRig  ? 4
+                         : d > game::AICharacterControl::kHalfRateRig ? 2
+                                                                       : 1;
+    EXPECT_EQ(expected, paces[i]) << "person " << i << " wandered across a band";
+    EXPECT_EQ(rigs[i]->poseEveryFrames, expected) << "person " << i;
+  }
 }
 
 }  // namespace
