@@ -57,6 +57,7 @@ void AddFist(GameObject* bone) {
   auto& v = fist.AddComponent<SphereCollider>();
   v.setIsTrigger(true);
   v.setRadius(kFistRadius);
+  v.setEnabled(false);  // the person's mind arms the fists for a fight
 }
 
 // The kind's gun in the right hand: the visible model (hidden until drawn) and beside it

@@ -56,6 +56,8 @@ void AICharacterControl::TakeReferences() {
   if (const NavMeshAgent* agent = agent_.get()) walkAreas_ = agent->areaMask();
   motor_ = GetComponent<ThirdPersonCharacter>();
   rig_ = GetComponent<HumanoidRig>();
+  for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
+    if (c->isTrigger() && c->gameObject().CompareTag("EnemyfightingOrgan")) fists_.emplace_back(c);
   if (!status) status = GetComponent<StatusInGame>();
 }
 
@@ -410,6 +412,14 @@ void AICharacterControl::DecisionStep() {
     case CharacterAction::Gangster:
       break;
   }
+  ArmFists(fighting());
+}
+
+void AICharacterControl::ArmFists(bool armed) {
+  // Off, they are no moving volumes for the physics to carry about with the arms' swing,
+  // and a passer-by's swinging arm never counts as a blow in someone else's fight.
+  for (const Ref<Collider>& fist : fists_)
+    if (Collider* c = fist.get(); c && c->enabled() != armed) c->setEnabled(armed);
 }
 
 void AICharacterControl::PaceTheRig() {

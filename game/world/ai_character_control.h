@@ -34,6 +34,7 @@
 namespace sky {
 class Animator;
 class HumanoidRig;
+class Collider;
 class NavMeshAgent;
 class ThirdPersonCharacter;
 class AudioSource;
@@ -133,6 +134,8 @@ class AICharacterControl : public Component {
   void DropLoot();
   void HitByVehicle(const Collision& contact);
   void PaceTheRig();
+  // The fists ("EnemyfightingOrgan" volumes) are on while the person fights, off else.
+  void ArmFists(bool armed);
   void LetTheVehicleThrough(const Collision& contact);
 
   Ref<Animator> animator_;
@@ -141,6 +144,7 @@ class AICharacterControl : public Component {
   float blockedFor_ = 0;               // s a walker has hardly moved on its way
   Ref<ThirdPersonCharacter> motor_;
   Ref<HumanoidRig> rig_;
+  std::vector<Ref<Collider>> fists_;
   bool referencesTaken_ = false;
   bool dead_ = false;
   bool motorOn_ = true;

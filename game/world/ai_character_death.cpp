@@ -58,6 +58,7 @@ void AICharacterControl::Dead() {
   TakeReferences();
   if (StatusInGame* s = status.get()) s->hp = 0;
   ShowWeapon(false);
+  ArmFists(false);
   deathsByKind()[static_cast<size_t>(charaterAction)] += 1;
   CancelInvoke();
   scene().Destroy(*this);

@@ -175,7 +175,8 @@ class World {
   std::vector<Joint*> joints_;
   bool structureDirty_ = false;
   bool aabbsStale_ = false;
-  bool dynamicAabbsStale_ = false;  // only the simulation moved things since the boxes were made
+  bool dynamicAabbsStale_ = false;
+  std::vector<const btDbvtNode*> boundsStack_;  // AnyBoundsOverlap's walk, kept between calls  // only the simulation moved things since the boxes were made
   int64_t stepIndex_ = 0;
   float fixedStep_ = 0.02f;
   Vec3 gravity_{0, -9.81f, 0};

@@ -297,6 +297,32 @@ TEST_F(PeopleTest, AZoneWakesForACarThePlayerDrives) {
   EXPECT_TRUE(guard.activeEnemy);
 }
 
+TEST_F(PeopleTest, FistsStrikeOnlyWhileTheirPersonFights) {
+  auto fists = [](const AICharacterControl& ai) {
+    int armed = 0, all = 0;
+    for (Collider* c : ai.gameObject().GetComponentsInChildren<Collider>(true))
+      if (c->gameObject().CompareTag("EnemyfightingOrgan")) {
+        ++all;
+        armed += c->enabled();
+      }
+    EXPECT_EQ(all, 2) << ai.name();
+    return armed;
+  };
+  AICharacterControl& fighter = Person("Brawler", {0, 0, -24});
+  AICharacterControl& walker = Person("Civilian", {10, 0, -24});
+  Seconds(0.3f);
+  EXPECT_EQ(fists(fighter), 0);
+  EXPECT_EQ(fists(walker), 0);
+  Punch(fighter);
+  Punch(walker);  // a struck walker runs; it does not fight
+  Seconds(0.3f);
+  EXPECT_EQ(fists(fighter), 2);
+  EXPECT_EQ(fists(walker), 0);
+  for (int i = 0; i < 30 && !fighter.dead(); ++i) Punch(fighter);
+  ASSERT_TRUE(fighter.dead());
+  EXPECT_EQ(fists(fighter), 0);
+}
+
 TEST_F(PeopleTest, PeopleFarFromTheCameraArePosedLessOftenAndAllOfThemWithoutOne) {
   // Runners at 10, 30 and 45 m from where the camera will stand.
   const float distances[] = {10, 30, 45};
