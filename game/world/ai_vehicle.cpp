@@ -149,6 +149,12 @@ float AIVehicle::FollowDistance() const {
 
 Vec3 AIVehicle::RayOrigin() const { return raycastPoint ? raycastPoint->transform().position() : transform().position(); }
 
+bool AIVehicle::PartOfAPerson(const Collider& shape) {
+  for (const Transform* t = &shape.transform(); t; t = t->parent())
+    if (t->gameObject().CompareTag("Human")) return true;
+  return false;
+}
+
 void AIVehicle::StartWait(float minSeconds, float maxSeconds) {
   if (waitingTime <= 0 && !RearGear) {
     waitingTime = Random::Range(minSeconds, maxSeconds);
@@ -176,9 +182,19 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
     const Vec3 dir = frame.TransformDirection(Vec3{r.spread * rayCastAngle, 0, length * rayCastLentgh}).normalized();
     const float maxDistance = std::fabs(length) * rayCastLentgh;
     const RaycastHit* hit = nullptr;
+    bool person = false;
     const std::vector<RaycastHit> hits = Physics::RaycastAll(origin, dir, maxDistance, layerMask);
     for (const RaycastHit& h : hits) {
       if (own && h.rigidbody == own) continue;  // the car's own shapes
+      if (h.collider && PartOfAPerson(*h.collider)) {
+        // People beside the lane are looked past: the car sees the kerb, the props and the
+        // cars behind them as it would with nobody about. One in the lane close ahead,
+        // standing or fallen, is the reason to brake.
+        const Vec3 local = frame.InverseTransformPoint(h.point);
+        if (back || i > 2 || std::fabs(local.x) >= kPersonLane || h.distance >= kPersonBrake) continue;
+        person = personAhead = true;
+        if (!RearGear) AIBrake = true;  // backing off from one who stayed: no brake on
+      }
       hit = &h;
       break;
     }
@@ -190,14 +206,9 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
       AIBrake = true;
       return;
     }
-    if (hit->collider && hit->collider->CompareTag("Human")) {
-      // Walking people pass: brake for one in the lane ahead, never swerve or honk.
-      const Vec3 local = frame.InverseTransformPoint(hit->point);
-      if (!back && i <= 2 && std::fabs(local.x) < kPersonLane && hit->distance < kPersonBrake) {
-        personAhead = true;
-        if (!RearGear) AIBrake = true;  // backing off from one who stayed: no brake on
-        obstacleHit = true;
-      }
+    if (person) {
+      // Waited for, never swerved round or honked at.
+      obstacleHit = true;
       continue;
     }
     switch (i) {
