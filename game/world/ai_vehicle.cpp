@@ -182,18 +182,16 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
     const Vec3 dir = frame.TransformDirection(Vec3{r.spread * rayCastAngle, 0, length * rayCastLentgh}).normalized();
     const float maxDistance = std::fabs(length) * rayCastLentgh;
     const RaycastHit* hit = nullptr;
-    bool person = false;
     const std::vector<RaycastHit> hits = Physics::RaycastAll(origin, dir, maxDistance, layerMask);
     for (const RaycastHit& h : hits) {
       if (own && h.rigidbody == own) continue;  // the car's own shapes
       if (h.collider && PartOfAPerson(*h.collider)) {
-        // People beside the lane are looked past: the car sees the kerb, the props and the
-        // cars behind them as it would with nobody about. One in the lane close ahead,
-        // standing or fallen, is the reason to brake.
+        // People are looked past: the car sees the kerb, the props and the cars behind
+        // them as it would with nobody about. One in the lane close ahead, standing or
+        // fallen, is noted (Drive brakes for them).
         const Vec3 local = frame.InverseTransformPoint(h.point);
-        if (back || i > 2 || std::fabs(local.x) >= kPersonLane || h.distance >= kPersonBrake) continue;
-        person = personAhead = true;
-        if (!RearGear) AIBrake = true;  // backing off from one who stayed: no brake on
+        if (!back && i <= 2 && std::fabs(local.x) < kPersonLane && h.distance < kPersonBrake) personAhead = true;
+        continue;
       }
       hit = &h;
       break;
@@ -205,11 +203,6 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
       playerAhead = true;
       AIBrake = true;
       return;
-    }
-    if (person) {
-      // Waited for, never swerved round or honked at.
-      obstacleHit = true;
-      continue;
     }
     switch (i) {
       case 0:
@@ -251,6 +244,7 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
 }
 
 void AIVehicle::Drive(float dt) {
+  const bool heldAtLight = trafficStop;  // last frame's
   AIBrake = false;
   trafficStop = false;
   obstacleHit = false;
@@ -276,8 +270,15 @@ void AIVehicle::Drive(float dt) {
     yieldTimer = 0;
   }
 
-  // Someone who does not step out of the way: after a while, the jam manoeuvre.
-  personWait = personAhead ? personWait + dt : 0;
+  // Someone in the lane close ahead is waited for, never swerved round or honked at;
+  // backing off from one who stayed, no brake on. One who stays in the way longer than
+  // the patience is a jam like any other, but not the people crossing in front of a car
+  // held at a light.
+  if (personAhead) {
+    obstacleHit = true;
+    if (!RearGear) AIBrake = true;
+  }
+  personWait = personAhead && !heldAtLight ? personWait + dt : 0;
   if (personWait >= kPersonPatience) StartWait(2.0f, 5.0f);
 
   // Stuck under throttle with nothing the rays can see: straight into reversing out.
