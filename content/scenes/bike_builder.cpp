@@ -30,12 +30,6 @@ namespace sky::content {
 
 namespace {
 
-// The vehicle's own parts go on the vehicles' layer (the handle's volume keeps its own).
-void OnVehicleLayer(GameObject& o) {
-  if (o.layer() == layers::kDefault) o.setLayer(city::kVehicleLayer);
-  for (Transform* child : o.transform().children()) OnVehicleLayer(child->gameObject());
-}
-
 constexpr float kRestShare = 0.75f;      // share of the travel the springs take at rest
 constexpr float kHandleSide = 0.9f;      // m from the bike's centre line to the handle point
 constexpr float kRiderMass = 75;         // kg of a thrown rider's ragdoll
@@ -217,7 +211,7 @@ GameObject& BuildBike(Scene& scene, const game::BikeSpec& spec, const std::strin
   setting.gears = spec.gears;
   setting.LimitForwardSpeed = spec.limitForwardSpeed;
   setting.LimitBackwardSpeed = spec.limitBackwardSpeed;
-  OnVehicleLayer(root);
+  PutOnVehicleLayer(root);
   scene.EndBatch();
   return root;
 }

@@ -25,12 +25,6 @@ namespace sky::content {
 
 namespace {
 
-// The vehicle's own parts go on the vehicles' layer (the handle's volume keeps its own).
-void OnVehicleLayer(GameObject& o) {
-  if (o.layer() == layers::kDefault) o.setLayer(city::kVehicleLayer);
-  for (Transform* child : o.transform().children()) OnVehicleLayer(child->gameObject());
-}
-
 constexpr float kWheelWidth = 0.24f;         // m
 constexpr float kRestShare = 0.75f;          // share of the travel the springs take at rest
 constexpr float kHandleGap = 0.75f;          // m from the car's side to the handle point
@@ -216,7 +210,7 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   setting.gears = spec.gears;
   setting.LimitForwardSpeed = spec.limitForwardSpeed;
   setting.LimitBackwardSpeed = spec.limitBackwardSpeed;
-  OnVehicleLayer(root);
+  PutOnVehicleLayer(root);
   scene.EndBatch();
   return root;
 }
