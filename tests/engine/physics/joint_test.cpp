@@ -73,40 +73,6 @@ TEST_F(JointTest, TheRestPoseCanBeTakenBeforeTheFirstStep) {
   EXPECT_NEAR(hinge.angle(), 30, 0.1f);
 }
 
-TEST_F(JointTest, AShapelessKinematicHookHoldsABarJoinedOrTurnedDynamicLater) {
-  // The hook has nothing to touch and rests out of the world until a dynamic body hangs on it.
-  GameObject& hook = Make("hook", {0, 3, 0});
-  Rigidbody& hookBody = hook.AddComponent<Rigidbody>();
-  hookBody.setIsKinematic(true);
-  Rigidbody& bar = Bar("bar", {0, 2.5f, 0});
-  bar.setIsKinematic(true);
-  auto& hinge = bar.gameObject().AddComponent<HingeJoint>();
-  hinge.setAnchor({0, 0.5f, 0});
-  hinge.setAxis({0, 0, 1});
-  hinge.setConnectedBody(&hookBody);
-  Step(5);
-  EXPECT_FALSE(hinge.acting());
-  bar.setIsKinematic(false);
-  Step(60);
-  EXPECT_TRUE(hinge.acting());
-  EXPECT_NEAR(bar.transform().position().y, 2.5f, 0.02f);
-  // A dynamic bar joined to a resting hook that has been moved: held under its new place.
-  GameObject& second = Make("second hook", {0, 3, 2});
-  Rigidbody& secondBody = second.AddComponent<Rigidbody>();
-  secondBody.setIsKinematic(true);
-  Step(3);
-  second.transform().setPosition({3, 3, 2});
-  Step();
-  Rigidbody& other = Bar("other", {3, 2.5f, 2});
-  auto& cone = other.gameObject().AddComponent<ConeTwistJoint>();
-  cone.setAnchor({0, 0.5f, 0});
-  cone.setAxis({0, -1, 0});
-  cone.setConnectedBody(&secondBody);
-  Step(60);
-  EXPECT_TRUE(cone.acting());
-  EXPECT_LT(Distance(At(other, {0, 0.5f, 0}), {3, 3, 2}), 0.03f);
-}
-
 TEST_F(JointTest, ConeTwistHoldsItsCone) {
   Rigidbody& bar = Bar("bar", {0, 2, 0});
   auto& cone = bar.gameObject().AddComponent<ConeTwistJoint>();

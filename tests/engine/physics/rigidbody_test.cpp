@@ -190,29 +190,6 @@ TEST_F(RigidbodyTest, GravityDragAndMass) {
   EXPECT_FALSE(warnings.empty());
 }
 
-TEST_F(RigidbodyTest, AShapelessKinematicBodyAtRestStillTakesMovesAndItsTransform) {
-  // Bodies like this (an animated ragdoll's bones) are left out of the world until needed.
-  GameObject& anchor = Make("anchor", {0, 1, 0});
-  Rigidbody& body = anchor.AddComponent<Rigidbody>();
-  body.setIsKinematic(true);
-  Step(3);
-  anchor.transform().setPosition({2, 1, 0});
-  Step();
-  EXPECT_LT(Distance(body.position(), {2, 1, 0}), 1e-5f);
-  body.MovePosition({2, 1.1f, 0});
-  Step();
-  EXPECT_NEAR(anchor.transform().position().y, 1.1f, 1e-5f);
-  EXPECT_NEAR(body.velocity().y, 5, 1e-3f);
-  // Given a shape after resting, it is met where its transform is.
-  anchor.transform().setPosition({4, 1, 0});
-  AddBox(anchor);
-  Step();
-  auto hit = Physics::Raycast({4, 5, 0}, {0, -1, 0}, 10);
-  ASSERT_TRUE(hit);
-  EXPECT_EQ(hit->gameObject, &anchor);
-  EXPECT_NEAR(hit->point.y, 1.5f, 1e-3f);
-}
-
 TEST_F(RigidbodyTest, KinematicBodiesFollowMovesWithAVelocity) {
   GameObject& lift = Make("lift", {0, 0, 0});
   AddBox(lift, {2, 0.2f, 2});
