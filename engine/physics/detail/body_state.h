@@ -57,11 +57,6 @@ struct BodyState {
   Vec3 movePosition;
   Quat moveRotation;
   bool movedKinematic = false;  // a MovePosition/MoveRotation acted in this step
-  // Kinematic, without a solid shape and not holding a dynamic body by a joint, the body
-  // can touch nothing and steers nothing: it stays out of Bullet (an animated ragdoll's
-  // bones by the hundred), and is placed at its transform when it comes back.
-  bool dormant = false;
-  bool moveWoken = false;  // moved by MovePosition/MoveRotation once: never dormant again
 };
 
 }  // namespace sky::physics_detail

@@ -120,8 +120,6 @@ class World {
   void BuildStandalone(Collider& c);
   void RemoveStandalone(Collider& c);
   void RebuildBody(Rigidbody& b);
-  bool MayRest(const Rigidbody& b) const;  // may stay out of Bullet (see BodyState::dormant)
-  void WakeJoinedBodies(const Rigidbody& b);
   void ApplyMassProperties(Rigidbody& b);
   void RemoveFromWorld(Actor& actor);
   void AddToWorld(Actor& actor);
@@ -129,8 +127,6 @@ class World {
   // Joints (world_joints.cpp): out of Bullet whenever a body of theirs leaves it, built
   // again at the structural pass.
   void DropJointsOf(const btRigidBody& object);
-  // The bodies joined to `b` by a joint (either end), into `out`.
-  void JoinedBodies(const Rigidbody& b, std::vector<Rigidbody*>& out) const;
   void DropJoint(Joint& j);
   void BuildJoints();
   void BuildJoint(Joint& j);

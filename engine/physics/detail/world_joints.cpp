@@ -132,38 +132,6 @@ void World::DropJointsOf(const btRigidBody& object) {
   }
 }
 
-void World::JoinedBodies(const Rigidbody& b, std::vector<Rigidbody*>& out) const {
-  out.clear();
-  for (const Joint* j : joints_) {
-    Rigidbody* other = j->connectedSet_ ? j->connected_.get() : nullptr;
-    if (!other || other->destroyed()) continue;
-    if (other == &b) {
-      if (Rigidbody* own = j->gameObject().GetComponent<Rigidbody>(); own && !own->destroyed() && own != &b)
-        out.push_back(own);
-    } else if (&j->gameObject() == &b.gameObject() && j->gameObject().GetComponent<Rigidbody>() == &b) {
-      out.push_back(other);
-    }
-  }
-}
-
-bool World::MayRest(const Rigidbody& b) const {
-  const BodyState& s = b.state();
-  if (!b.isKinematic() || s.actor.hasShape || s.moveWoken || s.pendingPosition || s.pendingRotation) return false;
-  std::vector<Rigidbody*> joined;
-  JoinedBodies(b, joined);
-  return std::none_of(joined.begin(), joined.end(), [](const Rigidbody* o) { return !o->isKinematic(); });
-}
-
-void World::WakeJoinedBodies(const Rigidbody& b) {
-  // A dynamic body needs whatever it hangs on in Bullet, for the joint to hold it.
-  std::vector<Rigidbody*> joined;
-  JoinedBodies(b, joined);
-  for (Rigidbody* o : joined) {
-    BodyState& s = o->state();
-    if (s.registered && s.world == this && s.dormant && !s.dirty) RebuildBody(*o);
-  }
-}
-
 void World::BuildJoints() {
   for (Joint* j : joints_)
     if (j->state().dirty) BuildJoint(*j);
@@ -179,15 +147,6 @@ void World::BuildJoint(Joint& j) {
     s.dirty = false;  // tried again when something changes
     return;
   }
-  // A resting body a dynamic one hangs on comes into Bullet to hold it.
-  Rigidbody* connectedBody = j.connectedSet_ ? j.connected_.get() : nullptr;
-  auto wake = [&](Rigidbody* b, const Rigidbody* other) {
-    if (!b || !other || other->isKinematic() || b->destroyed()) return;
-    BodyState& s = b->state();
-    if (s.registered && s.world == this && s.dormant && !s.dirty) RebuildBody(*b);
-  };
-  wake(ownBody, connectedBody);
-  wake(connectedBody, ownBody);
   BodyState* own = Usable(ownBody, this);
   if (!own) return;  // stays dirty: built once the body is back
   BodyState* connected = nullptr;

@@ -190,13 +190,7 @@ void World::PushBodies() {
 
 void World::PushBody(Rigidbody& body) {
   BodyState& s = body.state();
-  if (!s.actor.inWorld) {
-    // A resting body asked to move: into Bullet from now on, for the move to act.
-    if (!s.dormant || s.dirty || !(s.pendingPosition || s.pendingRotation)) return;
-    s.moveWoken = true;
-    RebuildBody(body);
-    aabbsStale_ = true;
-  }
+  if (!s.actor.inWorld) return;
   btRigidBody& o = *s.object;
   const Pose toCentre{s.com, Quat::identity()};
   // The transform as the world left it (the common case): nothing to read.

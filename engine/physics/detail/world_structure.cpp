@@ -416,7 +416,6 @@ void World::RemoveBody(Rigidbody& b) {
   s.registered = false;
   s.world = nullptr;
   s.dirty = true;
-  s.dormant = false;
   MarkStructure();
 }
 
@@ -550,11 +549,8 @@ void World::RebuildBody(Rigidbody& b) {
     s.previousStep = s.currentStep = objectPose;
   }
   s.dirty = false;
-  s.dormant = MayRest(b);
-  if (s.dormant) return;
   AddToWorld(a);
   o.activate(true);
-  if (!b.isKinematic()) WakeJoinedBodies(b);
 }
 
 Pose World::CurrentObjectPose(const BodyState& s) const {
