@@ -4,7 +4,9 @@
 // frame by frame, shows every car stopping at red and starting again once it has green,
 // no two cars in one place, the jams (one of them behind the parked car in the lane north
 // of the crossing) clearing within the time the honk, the wait and the reversing take,
-// and the cars getting about; the same run twice gives the same report and trace.
+// and the cars getting about; the motorbikes among them keep the lights and clear their
+// jams as the cars do, upright and in their lane; the same run twice gives the same report
+// and trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +47,8 @@ Play PlayMinute(const TempDir& dir) {
 // One AI car's frames: level time and its trace entry.
 using Track = std::vector<std::pair<double, json>>;
 
-// The spans (start, end; end < 0 while still going at the end) in which `flag` is set.
+// The spans (start, end; end < 0 while still going when the track ends: at the end of the
+// run, or where the spawner took the car away) in which `flag` is set.
 std::vector<std::pair<double, double>> Spans(const Track& track, const char* flag) {
   std::vector<std::pair<double, double>> spans;
   double start = -1;
@@ -65,7 +68,44 @@ float Apart(const json& a, const json& b) {
   return std::hypot(a["pos"][0].get<float>() - b["pos"][0].get<float>(), a["pos"][2].get<float>() - b["pos"][2].get<float>());
 }
 
-TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams) {
+double Path(const Track& track) {
+  double path = 0;
+  for (size_t i = 1; i < track.size(); ++i) path += Apart(track[i].second, track[i - 1].second);
+  return path;
+}
+
+// A vehicle of the traffic at the lights and in jams: held for a while, it stopped; let go
+// with time left, it drove on; jammed, it got out within the manoeuvre's time. Counts the
+// holds and the jams that began by the parked car.
+void LightsAndJams(const char* what, int64_t id, const Track& track, double end, const json& parked, int& held,
+                   int& jamsByParked) {
+  // One taken away by the spawner was held (or jammed) only as long as it was there.
+  const double last = track.back().first;
+  for (const auto& [from, to] : Spans(track, "light")) {
+    const double until = to < 0 ? last : to;
+    float slowest = 1000, fastestAfter = 0;
+    for (const auto& [when, car] : track) {
+      if (when >= from && when <= until) slowest = std::min(slowest, car["speed"].get<float>());
+      if (to >= 0 && when >= to && when <= to + kStartAfterGreen) fastestAfter = std::max(fastestAfter, car["speed"].get<float>());
+    }
+    if (until - from >= 4) {
+      ++held;
+      EXPECT_LE(slowest, 1.0f) << what << " " << id << " held at " << from << " s did not stop";
+    }
+    if (to >= 0 && to - from >= 1 && to < end - kStartAfterGreen) {
+      EXPECT_GT(fastestAfter, 2.5f) << what << " " << id << " let go at " << to << " s did not start";
+    }
+  }
+  for (const auto& [from, to] : Spans(track, "jam")) {
+    const double until = to < 0 ? last : to;
+    EXPECT_LE(until - from, kJamRecovery) << what << " " << id << " jammed from " << from << " s";
+    for (const auto& [when, car] : track) {
+      if (when == from && Apart(car, parked) < 12) ++jamsByParked;
+    }
+  }
+}
+
+TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJamsWithItsBikesUprightInLane) {
   TempDir dirA;
   Play a = PlayMinute(dirA);
   ASSERT_TRUE(a.state.is_object());
@@ -77,6 +117,8 @@ TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams)
   ASSERT_GE(a.frames.size(), 3500u);
   const json& t = a.state["traffic"];
   EXPECT_GE(t["within_100m"].get<int>(), 25) << t.dump();
+  EXPECT_GE(t["bikes"].get<int>(), 1) << "motorbikes among the traffic";
+  EXPECT_LT(t["bikes"].get<int>(), t["cars"].get<int>());
   EXPECT_GE(t["stopped_at_light"].get<int>(), 1);
   EXPECT_EQ(a.state["log"]["warnings"], 0);
   EXPECT_EQ(a.state["log"]["errors"], 0);
@@ -111,34 +153,8 @@ TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams)
   int heldAtLights = 0, jamsByTheParkedCar = 0;
   std::vector<double> paths;
   for (const auto& [id, track] : tracks) {
-    for (const auto& [from, to] : Spans(track, "light")) {
-      const double until = to < 0 ? end : to;
-      float slowest = 1000, fastestAfter = 0;
-      for (const auto& [when, car] : track) {
-        if (when >= from && when <= until) slowest = std::min(slowest, car["speed"].get<float>());
-        if (to >= 0 && when >= to && when <= to + kStartAfterGreen) fastestAfter = std::max(fastestAfter, car["speed"].get<float>());
-      }
-      // Held for a while: it stopped. Let go with time left: it drove on.
-      if (until - from >= 4) {
-        ++heldAtLights;
-        EXPECT_LE(slowest, 1.0f) << "car " << id << " held at " << from << " s did not stop";
-      }
-      if (to >= 0 && to - from >= 1 && to < end - kStartAfterGreen) {
-        EXPECT_GT(fastestAfter, 2.5f) << "car " << id << " let go at " << to << " s did not start";
-      }
-    }
-    for (const auto& [from, to] : Spans(track, "jam")) {
-      const double until = to < 0 ? end : to;
-      EXPECT_LE(until - from, kJamRecovery) << "car " << id << " jammed from " << from << " s";
-      for (const auto& [when, car] : track) {
-        if (when == from && Apart(car, parked) < 12) ++jamsByTheParkedCar;
-      }
-    }
-    if (track.back().first - track.front().first >= 40) {
-      double path = 0;
-      for (size_t i = 1; i < track.size(); ++i) path += Apart(track[i].second, track[i - 1].second);
-      paths.push_back(path);
-    }
+    LightsAndJams("car", id, track, end, parked, heldAtLights, jamsByTheParkedCar);
+    if (track.back().first - track.front().first >= 40) paths.push_back(Path(track));
   }
   EXPECT_GE(heldAtLights, 10);
   EXPECT_GE(jamsByTheParkedCar, 1) << "the parked car made a jam (and it cleared, above)";
@@ -146,6 +162,54 @@ TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams)
   std::sort(paths.begin(), paths.end());
   EXPECT_GE(paths.front(), 10.0) << "every car that was about for 40 s got somewhere";
   EXPECT_GE(paths[paths.size() / 2], 100.0) << "and half of them 100 m or more";
+
+  // The motorbikes in the traffic (the car park's two wait with their riders and go
+  // nowhere): at the lights and in jams as the cars; on both wheels with the body upright
+  // under its lean in every frame, and on the carriageway, in their lane along the streets
+  // and clear of every car.
+  std::map<int64_t, Track> bikes;
+  float bikeNearest = 100;
+  for (const json& frame : a.frames) {
+    for (const json& bike : frame["bikes"]) {
+      if (bike["status"] != 2) continue;
+      bikes[bike["id"].get<int64_t>()].push_back({frame["time"].get<double>(), bike});
+    }
+  }
+  int riding = 0, held = 0, unused = 0;
+  size_t frames = 0, grounded = 0, onRoad = 0, alongStreets = 0, inLane = 0;
+  float lowestUp = 1, widestLean = 0;
+  for (const auto& [id, track] : bikes) {
+    if (Path(track) < 5) continue;
+    ++riding;
+    LightsAndJams("bike", id, track, end, parked, held, unused);
+    for (const auto& [when, bike] : track) {
+      ++frames;
+      grounded += bike["grounded"] == 2;
+      onRoad += bike.value("road", false);
+      lowestUp = std::min(lowestUp, bike["up"].get<float>());
+      widestLean = std::max(widestLean, std::fabs(bike["lean"].get<float>()));
+      if (!bike.contains("lane")) continue;
+      ++alongStreets;
+      const float side = bike["lane"].get<float>();
+      inLane += side > 0 && side < 5;  // right of the line, short of the kerb
+    }
+  }
+  for (const json& frame : a.frames) {
+    for (const json& bike : frame["bikes"]) {
+      if (bike["status"] != 2 || bike["speed"].get<float>() < 1) continue;
+      for (const json& car : frame["cars"]) bikeNearest = std::min(bikeNearest, Apart(bike, car));
+    }
+  }
+  EXPECT_GE(riding, 3) << "motorbikes ride in the traffic";
+  EXPECT_GT(lowestUp, 0.95f) << "a bike fell over";
+  EXPECT_GE(grounded, frames * 98 / 100) << "bikes on both wheels";
+  EXPECT_GE(onRoad, frames * 95 / 100) << "bikes keep to the carriageway";
+  EXPECT_GE(inLane, alongStreets * 90 / 100) << "bikes keep to their lane along the streets";
+  EXPECT_GT(widestLean, 1.0f) << "bikes lean into their turns";
+  EXPECT_LT(widestLean, 45.0f);
+  // The narrowest car is 1.7 m wide: a bike riding beside one, touching nothing, keeps its
+  // middle over a metre from the car's; nearer, it has ridden into the car.
+  EXPECT_GT(bikeNearest, 1.0f) << "a moving bike's middle within 1 m of a car's";
 
   // The crossing by the player has lights that run through their phases.
   bool found = false;
