@@ -166,6 +166,7 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   parts.cameraViewSetting.height = 2.0f;
 
   auto& control = root.AddComponent<game::VehicleControl>();
+  control.wheelGroundLayers = city::kWheelGroundMask;
   auto& c = control.carWheels.wheels;
   c.frontRight = wheel("WheelFrontRight", 1, 1);
   c.frontLeft = wheel("WheelFrontLeft", -1, 1);
@@ -209,6 +210,7 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   setting.gears = spec.gears;
   setting.LimitForwardSpeed = spec.limitForwardSpeed;
   setting.LimitBackwardSpeed = spec.limitBackwardSpeed;
+  PutOnVehicleLayer(root);
   scene.EndBatch();
   return root;
 }

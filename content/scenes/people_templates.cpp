@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/city/city_layers.h"
 #include "content/city/city_navigation.h"
 #include "content/data/game_tables.h"
 #include "content/models/character_ragdoll.h"
@@ -29,6 +30,7 @@
 #include "game/player/weapon_launcher.h"
 #include "game/world/ai_character_control.h"
 #include "game/world/kill_status_update.h"
+#include "game/world/person_hit_volume.h"
 
 namespace sky::content {
 
@@ -109,24 +111,29 @@ size_t GunIndex(const game::GunTable& guns, const std::string& name) {
 void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::GunTable& guns,
                  const WeaponTemplates& fx, const std::vector<const Template*>& loot) {
   root.setTag("Human");
+  root.setLayer(city::kPeopleLayer);  // the body never meets a vehicle (city_layers.h)
   const int outfit = spec.outfits[static_cast<size_t>(game::PeopleRandom().Range(0, static_cast<int>(spec.outfits.size())))];
   const float height = game::PeopleRandom().Range(spec.minHeight, spec.maxHeight);
   // First, so the hips ("Body") are the root's first child: blood and shots aim there.
   HumanoidRig& rig = BuildRiggedCharacter(root, outfit, height);
 
   // The agent carries the person over the mesh (the motor only turns and animates it), so
-  // the body floats without gravity and is light: a car running into it knocks it aside
-  // rather than meeting a wall (the ragdoll that falls carries the person's real mass). The capsule stops short of the feet, clear of kerbs and of the ground the mesh's
-  // rounded heights would sink it into.
+  // the body is kinematic: it goes where the agent puts it, pushes no car and meets none
+  // (people and vehicles are on layers that never collide; a car is felt in the hit
+  // volume). The ragdoll that falls carries the person's real mass. The capsule stops
+  // short of the feet, clear of kerbs and of the ground the mesh's rounded heights would
+  // sink it into.
   auto& body = root.AddComponent<Rigidbody>();
   body.setMass(kCarriedMass);
   body.setFreezeRotation(true);
   body.setUseGravity(false);
+  body.setIsKinematic(true);
   auto& capsule = root.AddComponent<CapsuleCollider>();
   capsule.setRadius(kCapsuleRadius);
   capsule.setHeight(height - kCapsuleLift);
   capsule.setCenter({0, (height + kCapsuleLift) * 0.5f, 0});
   GameObject& hitVolume = Child(root, "HitVolume", {});
+  hitVolume.AddComponent<game::PersonHitVolume>();
   // Clear of the feet, so it does not sit in the ground's volume and feel it every step.
   auto& melee = hitVolume.AddComponent<CapsuleCollider>();
   melee.setIsTrigger(true);
@@ -155,9 +162,9 @@ void BuildPerson(GameObject& root, const game::PersonSpec& spec, const game::Gun
   ai.fightrangeDistance = spec.fightRange;
   // The bones' bodies follow the animation until death lets them fall.
   ai.playerRoot = &BuildCharacterRagdoll(root, rig, spec.mass);
-  // A body on the street is not the street: wheels (and aim and sight rays) pass over the
-  // fallen bones, so a car runs a corpse over instead of climbing it.
-  SetLayerBelow(*ai.playerRoot, layers::kIgnoreRaycast);
+  // A body on the street is not the street: the fallen bones never meet a vehicle and its
+  // wheels look past them, so a car runs a corpse over instead of climbing it.
+  SetLayerBelow(*ai.playerRoot, city::kPeopleLayer);
   ai.blood = fx.blood;
   ai.PickupItems = loot;
   const SoundBank& sounds = GameSounds();

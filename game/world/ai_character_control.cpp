@@ -90,6 +90,7 @@ Vec3 AICharacterControl::RandomNavmeshLocation(float radius) {
 }
 
 void AICharacterControl::MuckAbout() {
+  LeaveTheKerb();
   NavMeshAgent* agent = agent_.get();
   UseRoads(false);
   blockedFor_ = 0;
@@ -118,6 +119,7 @@ void AICharacterControl::SetBool(const char* name, bool value) {
 }
 
 void AICharacterControl::SetAgentSpeed(float speed) {
+  kerbWait_ = false;  // a speed given now outlasts the kerb's hold
   if (NavMeshAgent* agent = agent_.get()) agent->setSpeed(speed);
 }
 
@@ -206,6 +208,15 @@ void AICharacterControl::WanderStep() {
     MuckAbout();
     return;
   }
+  if (WaitAtTheKerb(*agent)) {
+    // Not for good: a walker kept at the kerb turns away like one held up on the way.
+    Drive(Vec3::zero());
+    blockedFor_ = 0;
+    kerbFor_ += kDecisionPeriod;
+    if (kerbFor_ >= kKerbPatience) MuckAbout();
+    return;
+  }
+  kerbFor_ = 0;
   // Held up on the way (a car's nose over the crossing, a knot of people): after a moment
   // go somewhere else, so nobody stands in front of a car for good.
   if (agent->velocity().magnitude() < kBlockedSpeed) {
@@ -318,6 +329,10 @@ void AICharacterControl::StaticStep(bool sound) {
 }
 
 void AICharacterControl::DecisionStep() {
+  // A hold at the kerb lasts while the walk goes on: anything else the person turns to
+  // gets its speed back.
+  if (!kerbWaitRenewed_) LeaveTheKerb();
+  kerbWaitRenewed_ = false;
   if (dead_) {
     isActive = false;
     return;

@@ -36,6 +36,7 @@ class Animator;
 class NavMeshAgent;
 class ThirdPersonCharacter;
 class AudioSource;
+class Rigidbody;
 }  // namespace sky
 
 namespace sky::game {
@@ -54,6 +55,9 @@ class AICharacterControl : public Component {
   static constexpr float kPanicSpeed = 6.0f;      // m/s on gunfire nearby, and of pursuers
   static constexpr float kCorpseSeconds = 5.0f;   // a dead body lingers this long
   static constexpr float kVehicleKillSpeed = 4.0f;  // m/s a vehicle must beat to knock a person down
+  static constexpr float kTrafficLook = 40.0f;  // m up and down the road a walker at the kerb looks
+  static constexpr float kKerbPatience = 6.0f;  // s a walker waits at the kerb before heading elsewhere
+  static constexpr float kSideStepSpeed = 1.5f;  // m/s, on top of a slow vehicle's, out of its way
 
   CharacterAction charaterAction = CharacterAction::Fighter;
   Ref<GameObject> playerRoot;                 // root of the ragdoll bones (the hips)
@@ -104,6 +108,9 @@ class AICharacterControl : public Component {
   void OnDestroy() override;
   void OnTriggerEnter(Collider& other) override;
   void OnContactEnter(const Collision& contact) override;
+  // A vehicle's shape in the person's hit volume (PersonHitVolume), every step it stays:
+  // once it reaches the body, knocked down above kVehicleKillSpeed, else pushed aside.
+  void VehicleTouches(Collider& shape);
 
  private:
   Routine ChangePosition();
@@ -126,13 +133,27 @@ class AICharacterControl : public Component {
   bool AgentArrived() const;   // remaining <= stopping
   bool AgentHasPath() const;   // remaining distance finite
   void DropLoot();
+  // The look both ways before a crossing (ai_character_kerb.cpp): whether `heading` takes
+  // the person off the pavement a step ahead (`step`), whether a car is coming there,
+  // and the hold itself (the agent's speed is kept and given back).
+  bool AtTheKerb(Vec3 heading, Vec3& step) const;
+  bool CarComing(Vec3 step) const;
+  bool WaitAtTheKerb(NavMeshAgent& agent);
+  void LeaveTheKerb();
   void HitByVehicle(const Collision& contact);
   void LetTheVehicleThrough(const Collision& contact);
+  void StepAside(const Rigidbody& vehicle);
+  bool BodyReached(const Collider& shape);
 
   Ref<Animator> animator_;
   Ref<NavMeshAgent> agent_;
   NavAreaMask walkAreas_ = kAllAreas;  // the agent's own areas, for walking about
   float blockedFor_ = 0;               // s a walker has hardly moved on its way
+  bool kerbWait_ = false;              // held at the kerb for a car coming
+  bool kerbWaitRenewed_ = false;       // the last decision step kept the hold
+  float kerbFor_ = 0;                  // s held at the kerb so far
+  Vec3 kerbHeading_;                   // the way across it was about to go
+  float kerbSpeed_ = 0;                // the agent's speed before the hold
   Ref<ThirdPersonCharacter> motor_;
   bool referencesTaken_ = false;
   bool dead_ = false;

@@ -15,6 +15,7 @@
 #include "engine/motor/ragdoll.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
+#include "engine/time/time.h"
 #include "game/world/people_random.h"
 #include "game/base/global_constant.h"
 #include "game/base/object_pool_manager.h"
@@ -120,6 +121,51 @@ void AICharacterControl::HitByVehicle(const Collision& contact) {
   }
   Dead();
   LetTheVehicleThrough(contact);
+}
+
+void AICharacterControl::VehicleTouches(Collider& shape) {
+  Rigidbody* body = shape.attachedRigidbody();
+  if (dead_ || !body) return;
+  Collision touch;
+  touch.collider = &shape;
+  touch.gameObject = &shape.gameObject();
+  touch.rigidbody = body;
+  touch.transform = &body->transform();
+  const NavMeshAgent* agent = agent_.get();
+  touch.relativeVelocity = body->velocity() - (agent ? agent->velocity() : Vec3::zero());
+  if (!TaggedVehicle(touch) || !BodyReached(shape)) return;
+  // Fast enough it knocks the person down (once: the dead feel nothing); slower, it
+  // pushes them aside, and speeding up on them still knocks them down.
+  HitByVehicle(touch);
+  if (!dead_) StepAside(*body);
+}
+
+bool AICharacterControl::BodyReached(const Collider& shape) {
+  // The hit volume is wider than the body (fists land a little outside it): the vehicle
+  // meets the person only once it overlaps the body's capsule, at the hips or the chest.
+  const auto* capsule = GetComponent<CapsuleCollider>();
+  if (!capsule) return true;
+  const float r = capsule->radius();
+  const Vec3 base = transform().TransformPoint(capsule->center() - Vec3{0, capsule->height() * 0.5f - r, 0});
+  for (const Vec3& at : {base, transform().TransformPoint(capsule->center())})
+    for (const Collider* c : Physics::OverlapSphere(at, r))
+      if (c == &shape) return true;
+  return false;
+}
+
+void AICharacterControl::StepAside(const Rigidbody& vehicle) {
+  NavMeshAgent* agent = agent_.get();
+  if (!agent || !agent->isActiveAndEnabled()) return;
+  const Vec3 here = transform().position();
+  Vec3 away{here.x - vehicle.position().x, 0, here.z - vehicle.position().z};
+  const Vec3 v{vehicle.velocity().x, 0, vehicle.velocity().z};
+  // Out to the side of the vehicle's way (straight off one standing still).
+  if (v.sqrMagnitude() > 0.01f) {
+    const Vec3 along = v.normalized();
+    away -= along * Dot(away, along);
+  }
+  if (away.sqrMagnitude() < 1e-6f) away = vehicle.transform().right();
+  agent->Warp(here + away.normalized() * ((v.magnitude() + kSideStepSpeed) * Time::kPhysicsStep));
 }
 
 void AICharacterControl::LetTheVehicleThrough(const Collision& contact) {

@@ -149,6 +149,12 @@ float AIVehicle::FollowDistance() const {
 
 Vec3 AIVehicle::RayOrigin() const { return raycastPoint ? raycastPoint->transform().position() : transform().position(); }
 
+bool AIVehicle::PartOfAPerson(const Collider& shape) {
+  for (const Transform* t = &shape.transform(); t; t = t->parent())
+    if (t->gameObject().CompareTag("Human")) return true;
+  return false;
+}
+
 void AIVehicle::StartWait(float minSeconds, float maxSeconds) {
   if (waitingTime <= 0 && !RearGear) {
     waitingTime = Random::Range(minSeconds, maxSeconds);
@@ -179,6 +185,14 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
     const std::vector<RaycastHit> hits = Physics::RaycastAll(origin, dir, maxDistance, layerMask);
     for (const RaycastHit& h : hits) {
       if (own && h.rigidbody == own) continue;  // the car's own shapes
+      if (h.collider && PartOfAPerson(*h.collider)) {
+        // People are looked past: the car sees the kerb, the props and the cars behind
+        // them as it would with nobody about. One in the lane close ahead, standing or
+        // fallen, is noted (Drive brakes for them).
+        const Vec3 local = frame.InverseTransformPoint(h.point);
+        if (!back && i <= 2 && std::fabs(local.x) < kPersonLane && h.distance < kPersonBrake) personAhead = true;
+        continue;
+      }
       hit = &h;
       break;
     }
@@ -189,16 +203,6 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
       playerAhead = true;
       AIBrake = true;
       return;
-    }
-    if (hit->collider && hit->collider->CompareTag("Human")) {
-      // Walking people pass: brake for one in the lane ahead, never swerve or honk.
-      const Vec3 local = frame.InverseTransformPoint(hit->point);
-      if (!back && i <= 2 && std::fabs(local.x) < kPersonLane && hit->distance < kPersonBrake) {
-        personAhead = true;
-        if (!RearGear) AIBrake = true;  // backing off from one who stayed: no brake on
-        obstacleHit = true;
-      }
-      continue;
     }
     switch (i) {
       case 0:
@@ -240,6 +244,7 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
 }
 
 void AIVehicle::Drive(float dt) {
+  const bool heldAtLight = trafficStop;  // last frame's
   AIBrake = false;
   trafficStop = false;
   obstacleHit = false;
@@ -265,8 +270,15 @@ void AIVehicle::Drive(float dt) {
     yieldTimer = 0;
   }
 
-  // Someone who does not step out of the way: after a while, the jam manoeuvre.
-  personWait = personAhead ? personWait + dt : 0;
+  // Someone in the lane close ahead is waited for, never swerved round or honked at;
+  // backing off from one who stayed, no brake on. One who stays in the way longer than
+  // the patience is a jam like any other, but not the people crossing in front of a car
+  // held at a light.
+  if (personAhead) {
+    obstacleHit = true;
+    if (!RearGear) AIBrake = true;
+  }
+  personWait = personAhead && !heldAtLight ? personWait + dt : 0;
   if (personWait >= kPersonPatience) StartWait(2.0f, 5.0f);
 
   // Stuck under throttle with nothing the rays can see: straight into reversing out.

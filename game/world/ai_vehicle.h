@@ -189,6 +189,8 @@ class AIVehicle : public Component {
  private:
   void Damage();
   void CastRays(float& leftPush, float& rightPush);
+  // A person's shape: the body of one walking, or a bone of one fallen.
+  static bool PartOfAPerson(const Collider& shape);
   void StartWait(float minSeconds, float maxSeconds);
   Vec3 RayOrigin() const;
   // The traffic car the hit belongs to when it drives the same way (a queue, not a jam).

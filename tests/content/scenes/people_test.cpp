@@ -1,12 +1,20 @@
 // The city's people: blows, flight, fights, gunfire, pursuit and fire, death (once), the
 // spawner's count, vehicles running into people, and the guards' zones.
+#include <algorithm>
 #include <cmath>
 
+#include "content/city/city_layers.h"
+#include "content/city/city_navigation.h"
+#include "content/data/game_tables.h"
+#include "content/scenes/car_builder.h"
 #include "engine/anim/animator.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/vehicle/wheel_hit.h"
 #include "game/player/weapon_controller.h"
 #include "game/player/weapon_launcher.h"
+#include "game/vehicles/vehicle_control.h"
 #include "game/world/ai_vehicle.h"
 #include "game/world/enemy_activater.h"
 #include "game/world/near_object_controller.h"
@@ -293,6 +301,120 @@ TEST_F(PeopleTest, AZoneWakesForACarThePlayerDrives) {
   Seconds(0.2f);
   EXPECT_EQ(zone.wakings(), 1);
   EXPECT_TRUE(guard.activeEnemy);
+}
+
+// A car of the game's own build driven into a person, on the city's layers: fast, the
+// person falls; slow, they are pushed aside out of its way; either way the car goes on
+// level on its wheels, held up by nothing, and no wheel ever stands on the person.
+TEST_F(PeopleTest, ACarKnocksAPersonDownFastOrPushesThemAsideSlowAndStaysOnItsWheels) {
+  city::RegisterCityLayers();
+  const game::CarTable cars = LoadCarTable();
+  const game::CarSpec* small = game::FindCar(cars, "SmallCar");
+  ASSERT_NE(small, nullptr);
+  struct Case {
+    float speed;  // m/s the driver keeps to
+    float ahead;  // m from the car to the person
+    bool knockedDown;
+  };
+  const Case cases[] = {{9.0f, 30, true}, {2.5f, 6, false}};
+  float x = -30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    // In line with the car's right wheels.
+    AICharacterControl& ai = Person("Civilian", {x + 0.6f, 0, -40 + c.ahead});
+    Agent(ai).ResetPath();
+    ai.charaterAction = game::CharacterAction::Gangster;  // stands still
+    GameObject& carRoot = BuildCar(scene, *small, "SmallCar", {x, 0, -40}, 0, game::VehicleStatus::Player);
+    auto& car = *carRoot.GetComponent<game::VehicleControl>();
+    auto& body = *carRoot.GetComponent<Rigidbody>();
+    Seconds(1);  // settled on its springs
+    const float restY = body.position().y;
+    Ref<AICharacterControl> mind = &ai;
+    float lowest = restY, highest = restY, leastUp = 1, slowest = 100;
+    int onThePerson = 0;
+    for (int i = 0; i < 12 * 60 && body.position().z < 40; ++i) {
+      // On the throttle below the speed, off it above.
+      Input::SetKey(KeyCode::W, body.velocity().z < c.speed);
+      Input::BeginFrame(1.0f / 60);
+      Seconds(1.0f / 60);
+      const float past = body.position().z - (-40 + c.ahead);
+      if (past > -small->bodySize.z && past < 5) {  // from just before the person till past them
+        lowest = std::min(lowest, body.position().y);
+        highest = std::max(highest, body.position().y);
+        leastUp = std::min(leastUp, carRoot.transform().up().y);
+        slowest = std::min(slowest, body.velocity().z);
+      }
+      for (const auto& w : car.wheels) {
+        WheelHit hit;
+        if (w.wheelPhysics && w.wheelPhysics->GetGroundHit(hit) && hit.collider &&
+            hit.collider->gameObject().GetComponentInParent<AICharacterControl>())
+          ++onThePerson;
+      }
+    }
+    Input::Reset();
+    EXPECT_GT(body.position().z, -40 + c.ahead + 5) << "the car got past";
+    EXPECT_EQ(!mind || mind->dead(), c.knockedDown);
+    EXPECT_LT(highest - restY, 0.03f) << "lifted";
+    EXPECT_LT(restY - lowest, 0.03f) << "dropped";
+    EXPECT_GT(leastUp, 0.995f) << "thrown";
+    EXPECT_EQ(onThePerson, 0) << "a wheel stood on the person";
+    EXPECT_GT(slowest, c.speed * 0.8f) << "held up by the person";
+    if (!c.knockedDown && mind) {
+      EXPECT_GT(std::fabs(mind->transform().position().x - x), small->bodySize.x * 0.5f) << "not out of the way";
+    }
+    scene.Destroy(carRoot);
+    Seconds(0.1f);
+    x += 20;
+  }
+  Physics::ResetLayerCollisions();
+}
+
+// A street across the middle (z -5..5) with two zebra crossings (at x = -30 and 30): a
+// walker at the kerb of the one a car is coming to waits till it has gone by, and one at
+// the other crossing goes straight over.
+TEST_F(PeopleTest, AtTheKerbAWalkerWaitsForACarComingAndCrossesOnceItHasGone) {
+  NavBuildInput in;
+  auto quad = [&](float x0, float x1, float z0, float z1, int area) {
+    in.AddQuad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, area);
+  };
+  quad(-kHalf, kHalf, -kHalf, -5, kWalkableArea);
+  quad(-kHalf, kHalf, 5, kHalf, kWalkableArea);
+  const float edges[] = {-kHalf, -32, -28, 28, 32, kHalf};
+  for (int i = 0; i < 5; ++i) quad(edges[i], edges[i + 1], -5, 5, i % 2 ? city::kCrossingArea : kRoadArea);
+  auto mesh = std::make_shared<NavMesh>();
+  ASSERT_TRUE(mesh->Build(in));
+  nav.SetNavMesh(mesh);
+
+  AICharacterControl* walkers[2];
+  for (int i = 0; i < 2; ++i) {
+    walkers[i] = &Person("Civilian", {i ? 30.0f : -30.0f, 0, -9});
+    walkers[i]->charaterAction = game::CharacterAction::Runner;
+  }
+  Seconds(0.1f);
+  for (AICharacterControl* w : walkers) Agent(*w).setDestination(w->transform().position() + Vec3{0, 0, 18});
+  // Past the first crossing and 40 m short of the second, in the far lane.
+  GameObject& car = scene.CreateObject("Car");
+  car.setTag("Vehicle");
+  car.transform().setPosition({-10, 0.8f, 2.5f});
+  car.AddComponent<BoxCollider>().setSize({1.6f, 1.2f, 3.6f});
+  auto& body = car.AddComponent<Rigidbody>();
+  body.setMass(1200);
+  body.setUseGravity(false);
+  body.setVelocity({8, 0, 0});
+  float stepOffAt = -1, freeOffAt = -1, farthest[2] = {-9, -9};
+  for (int frame = 0; frame < 25 * 60; ++frame) {
+    Seconds(1.0f / 60);
+    const float t = static_cast<float>(frame + 1) / 60;
+    const float waiting = walkers[1]->transform().position().z, free = walkers[0]->transform().position().z;
+    if (freeOffAt < 0 && free > -5) freeOffAt = t;
+    if (stepOffAt < 0 && waiting > -5) stepOffAt = t;
+    for (int w = 0; w < 2; ++w) farthest[w] = std::max(farthest[w], walkers[w]->transform().position().z);
+  }
+  const float carGoneBy = (10 + 30 + 8) / 8.0f;  // from x = -10 at 8 m/s to 8 m past x = 30
+  EXPECT_GT(freeOffAt, 0);
+  EXPECT_LT(freeOffAt, 4.0f) << "nobody coming: straight over";
+  EXPECT_GT(stepOffAt, carGoneBy - 0.5f) << "stepped into the road in front of the car";
+  for (float z : farthest) EXPECT_GT(z, 5.0f) << "over the street in the end";
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // AI cars of the shipped classes driving on a straight two-way street of waypoints: keeping
 // to the right of the line, stopping at a light that is not green and going on at green,
-// and getting round a parked car that blocks the lane. AI-ridden motorbikes keep their lane
-// and the lights as the cars do.
+// getting round a parked car that blocks the lane, and waiting behind a person lying in
+// the lane while people on the pavement change nothing. AI-ridden motorbikes keep their
+// lane and the lights as the cars do.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/math/random.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/scene/layers.h"
 #include "game/world/ai_vehicle.h"
 #include "game/world/node.h"
 #include "content/scenes/traffic_cars.h"
@@ -64,6 +68,18 @@ class TrafficDriveTest : public VehicleTest {
     ai.currentNode = &nodes[0]->gameObject();
     ai.nextNode = &nodes[1]->gameObject();
     return ai;
+  }
+
+  // A new scene and street, as at the start of the test.
+  void Fresh() {
+    scene->RemoveSystem(physics.get());
+    scene.reset();
+    scene = std::make_unique<Scene>();
+    physics = std::make_unique<PhysicsSystem>();
+    scene->AddSystem(physics.get());
+    Time::Reset();
+    nodes.clear();
+    SetUp();
   }
 
   std::vector<Node*> nodes;
@@ -155,6 +171,48 @@ TEST_F(TrafficDriveTest, NoseToAWallItHonksWaitsBrakesThenReversesTillClear) {
   EXPECT_LE(reverseAt - jamAt, 13.0f + 0.1f);
   ASSERT_GT(clearAt, 0) << "still reversing";
   EXPECT_LT(ai.transform().position().z, reverseStartZ - 1.0f);  // it backed off the wall
+}
+
+// A person knocked down in the lane ahead (bones under the person's root, on the layer
+// the aim ray passes) is braked for like one standing there, not honked at as a wall; a
+// person on the pavement in front of a hydrant leaves the car driving as it does past
+// the hydrant alone.
+TEST_F(TrafficDriveTest, WaitsBehindAPersonLyingInTheLaneAndDrivesPastPeopleOnThePavementAsIfAlone) {
+  const LayerMask traffic = layers::kDefaultRaycastLayers | layers::Mask(layers::kIgnoreRaycast);
+  auto person = [&](Vec3 at, bool fallen) {
+    GameObject& root = Make("Civilian", at);
+    root.setTag("Human");
+    GameObject& part = Make(fallen ? "Hips" : "Body", {}, &root.transform());
+    if (fallen) {
+      part.setLayer(layers::kIgnoreRaycast);
+      part.AddComponent<BoxCollider>().setSize({0.5f, 1.0f, 0.5f});
+    } else {
+      part.AddComponent<CapsuleCollider>().setCenter({0, 0.9f, 0});
+    }
+  };
+  {
+    AIVehicle& ai = Driver();
+    ai.layerMask = traffic;
+    person({3.5f, 0.5f, 60}, true);  // falling: its middle still up at the rays
+    Seconds(7);  // there in about five, and within the patience with people in the way
+    EXPECT_LT(ai.transform().position().z, 60.0f - 2.0f);
+    EXPECT_GT(ai.transform().position().z, 40.0f);
+    EXPECT_TRUE(ai.personAhead);
+    EXPECT_FALSE(ai.RearGear) << "honked at the body";
+  }
+  // The street bare, with the hydrant, with the hydrant and a person before it.
+  Vec3 ends[3];
+  for (int run = 0; run < 3; ++run) {
+    Fresh();
+    if (run > 0) Ground({0.4f, 0.8f, 0.4f}, {6.2f, 0.4f, 50}, "Hydrant");
+    if (run > 1) person({5.6f, 0, 47}, false);
+    AIVehicle& ai = Driver();
+    ai.layerMask = traffic;
+    Seconds(8);
+    ends[run] = ai.transform().position();
+  }
+  EXPECT_GT(Distance(ends[0], ends[1]), 0.01f) << "the hydrant is in sight";
+  EXPECT_LT(Distance(ends[1], ends[2]), 0.001f) << "z " << ends[1].z << " against " << ends[2].z;
 }
 
 }  // namespace
