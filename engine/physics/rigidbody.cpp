@@ -220,11 +220,13 @@ Quat Rigidbody::rotation() const {
 
 void Rigidbody::MovePosition(Vec3 p) {
   if (!Finite(p)) return;
+  if (state_->world && !state_->pendingPosition && !state_->pendingRotation) state_->world->BodyMoveRequested(*this);
   state_->pendingPosition = true;
   state_->movePosition = p;
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
+  if (state_->world && !state_->pendingPosition && !state_->pendingRotation) state_->world->BodyMoveRequested(*this);
   state_->pendingRotation = true;
   state_->moveRotation = q;
 }

@@ -31,7 +31,11 @@ class GameObject {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    transform_.NoteChanged();  // the physics reads layers with placements
+  }
 
   // Show and hide. Hiding runs the disable hooks of every running component below it and
   // stops their routines; showing runs creation (first time) and enable hooks.

@@ -6,6 +6,44 @@
 
 namespace sky {
 
+namespace {
+
+// Main thread only, like every transform.
+struct ChangeJournal {
+  std::vector<Transform*> entries;  // null where a journaled transform was destroyed
+  uint64_t clears = 0;
+};
+
+ChangeJournal& Journal() {
+  static ChangeJournal journal;
+  return journal;
+}
+
+}  // namespace
+
+Transform::~Transform() {
+  if (journalSlot_ != kNotJournaled) Journal().entries[journalSlot_] = nullptr;
+}
+
+void Transform::NoteChanged() {
+  if (journalSlot_ != kNotJournaled) return;
+  std::vector<Transform*>& entries = Journal().entries;
+  journalSlot_ = entries.size();
+  entries.push_back(this);
+}
+
+const std::vector<Transform*>& Transform::Changed() { return Journal().entries; }
+
+void Transform::ClearChanged() {
+  ChangeJournal& journal = Journal();
+  for (Transform* t : journal.entries)
+    if (t) t->journalSlot_ = kNotJournaled;
+  journal.entries.clear();
+  ++journal.clears;
+}
+
+uint64_t Transform::changeClears() { return Journal().clears; }
+
 Vec3 Transform::position() const {
   return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
 }
@@ -45,9 +83,14 @@ Mat4 Transform::localToWorldMatrix() const {
 }
 
 void Transform::Moved() {
+  NoteChanged();
+  ForgetWorld();
+}
+
+void Transform::ForgetWorld() {
   if (!worldKnown_) return;  // nothing below holds a matrix either
   worldKnown_ = false;
-  for (Transform* c : children_) c->Moved();
+  for (Transform* c : children_) c->ForgetWorld();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }

@@ -3,6 +3,7 @@
 // Every GameObject owns exactly one Transform. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@ enum class Space { World, Self };
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -92,15 +94,34 @@ class Transform {
   bool IsChildOf(const Transform& other) const;
   int GetSiblingIndex() const;
 
+  // --- the change journal ---
+  // Every transform whose placement or parent was set (or whose object's layer changed)
+  // since the journal was last cleared, each once, so a reader that follows what moves
+  // (the physics) visits those alone instead of comparing every object it holds. A change
+  // is journaled at the level that was set: readers look below it themselves. Destroyed
+  // transforms leave it (their entry turns null). `changeClears` counts the clears: a
+  // reader that finds it moved on by more than its own clear knows someone else cleared
+  // changes it has not seen.
+  static const std::vector<Transform*>& Changed();
+  static void ClearChanged();
+  static uint64_t changeClears();
+  bool changed() const { return journalSlot_ != kNotJournaled; }
+  // Journals this transform without moving it (its object's layer changed).
+  void NoteChanged();
+
  private:
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
-  // Forgets the world matrix here and below (a forgotten one's children are forgotten).
+  // This level was set: journaled, and the world matrices here and below go.
   void Moved();
+  // Forgets the world matrix here and below (a forgotten one's children are forgotten).
+  void ForgetWorld();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
+  size_t journalSlot_ = kNotJournaled;  // where it sits in the change journal
+  static constexpr size_t kNotJournaled = ~size_t{0};
   std::vector<Transform*> children_;
   Vec3 localPosition_{};
   Quat localRotation_{};

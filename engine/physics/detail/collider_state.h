@@ -57,7 +57,6 @@ struct ColliderState {
   Pose pushed;        // standalone: world pose given to Bullet; member: pose in the body's frame
   Placement current;  // the placement of the shape's object, read when it changed
   std::vector<LocalSnapshot> snapshot;  // standalone: the transform chain as last read
-  bool placementChanged = false;        // this step read a new placement
   bool resting = false;                 // on the world's resting list (else the watched one)
   size_t listIndex = 0;                 // in that list
   int stillSteps = 0;                   // steps checked without a move

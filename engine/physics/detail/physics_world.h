@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,10 +52,9 @@ class World {
  public:
   // Contacts closer than this count as touching, metres (trigger pairs must overlap).
   static constexpr float kContactOffset = 0.01f;
-  // A body-less solid shape still for this many steps rests: it is then checked on one
-  // step in kRestingSweep (scenery is thousands of shapes that never move).
+  // A body-less solid shape still for this many steps rests: a full scan reads it, a step
+  // that reads the transform journal only when the journal names it or an ancestor.
   static constexpr int kStepsToRest = 50;
-  static constexpr size_t kRestingSweep = 8;
 
   World();
   ~World();
@@ -69,6 +69,8 @@ class World {
   void RemoveBody(Rigidbody& b);
   void BodyStructureChanged(Rigidbody& b);
   void BodyPropertiesChanged(Rigidbody& b);
+  // MovePosition / MoveRotation: the body is read at the next step.
+  void BodyMoveRequested(Rigidbody& b) { NeedsCheck(b); }
   void AddJoint(Joint& j);
   void RemoveJoint(Joint& j);
   void JointChanged(Joint& j);
@@ -126,8 +128,14 @@ class World {
 
   // --- per step ---
   void DetectChanges(bool everything);
+  void ScanAll();                 // every shape and body
+  void ReadJournal();             // what the transform change journal names, and below
+  void CheckCollider(Collider& c);
+  void NeedsCheck(Collider& c);   // read at the next step whatever the journal says
+  void NeedsCheck(Rigidbody& b);
   void Watch(Collider& c);  // checked every step
-  void Rest(Collider& c);   // checked on one step in kRestingSweep
+  void Rest(Collider& c);   // resting scenery
+  void PushBody(Rigidbody& body);
   void PushBodies();
   void PushStandalone();
   void PullBodies(bool lastStepOfFrame);
@@ -161,9 +169,25 @@ class World {
   std::vector<Collider*> watched_;    // the joined shapes checked every step
   std::vector<Collider*> resting_;    // and the resting scenery
   std::vector<Collider*> changedLists_;  // scratch: shapes moving between the two
-  size_t sweepOffset_ = 0;
   std::vector<Rigidbody*> bodies_;
   std::vector<Joint*> joints_;
+
+  // Reading the transform change journal instead of every shape each step. What is on
+  // each object the world holds, by its transform (the walk below a changed transform
+  // finds them there):
+  struct Occupants {
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+  };
+  std::unordered_map<const Transform*, Occupants> occupants_;
+  uint64_t journalClears_ = ~uint64_t{0};  // the journal's clears after ours (none yet)
+  bool journalRead_ = false;  // this step read the journal (else every body is pushed)
+  std::vector<Collider*> checkColliders_;  // joined or changed shapes awaiting a read
+  std::vector<Rigidbody*> checkBodies_;    // joined bodies or ones told to move
+  std::vector<Collider*> due_;             // scratch: this step's shapes to read
+  std::vector<Rigidbody*> dueBodies_;      // scratch: and bodies
+  std::vector<const Transform*> walk_;     // scratch
+  std::vector<Collider*> moved_;           // shapes whose placement this step read anew
   bool structureDirty_ = false;
   bool aabbsStale_ = false;
   int64_t stepIndex_ = 0;

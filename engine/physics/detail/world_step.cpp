@@ -67,111 +67,171 @@ void World::Sync(bool pollTransforms, bool everything) {
 }
 
 void World::DetectChanges(bool everything) {
-  // Resting scenery: one slice of it a step (all of it when asked), woken when it moved.
-  const size_t stride = everything ? 1 : kRestingSweep;
-  for (size_t i = everything ? 0 : sweepOffset_; i < resting_.size(); i += stride) {
-    ColliderState& s = resting_[i]->state();
-    s.layer = resting_[i]->gameObject().layer();
-    if (!SnapshotMatches(s.snapshot, resting_[i]->transform())) changedLists_.push_back(resting_[i]);
-  }
-  sweepOffset_ = (sweepOffset_ + 1) % kRestingSweep;
-  for (Collider* c : changedLists_) Watch(*c);
-  changedLists_.clear();
+  // The journal names what was set since it was cleared. When someone else cleared it
+  // since this world last did (another world stepping), or on a full sync, every shape and
+  // body is read instead.
+  const bool ours = journalClears_ == Transform::changeClears();
+  moved_.clear();
+  journalRead_ = !everything && ours;
+  if (journalRead_)
+    ReadJournal();
+  else
+    ScanAll();
+  Transform::ClearChanged();
+  journalClears_ = Transform::changeClears();
+}
 
-  for (Collider* c : watched_) {
+void World::ScanAll() {
+  // Without the journal (never read yet, cleared by another world, a full sync asked for)
+  // every shape is read, the resting scenery too.
+  for (Collider* c : resting_) {
     ColliderState& s = c->state();
     s.layer = c->gameObject().layer();
-    // Most shapes never move, or move only with their body: a comparison of local fields
-    // up the chain tells.
-    const bool standalone = s.role == ColliderState::Role::Standalone;
-    if (s.role != ColliderState::Role::None && !s.ownerDirty && SnapshotMatches(s.snapshot, c->transform())) {
-      s.placementChanged = false;
-      // Still for a second, a body-less solid shape joins the resting scenery.
-      if (standalone && !s.owner && !c->isTrigger() && s.actor.inWorld && ++s.stillSteps >= kStepsToRest)
-        changedLists_.push_back(c);
-      continue;
-    }
-    s.stillSteps = 0;
-    s.placementChanged = true;
-    TakeSnapshot(s.snapshot, c->transform());
-    if (ChainChanged(*c)) {
-      s.ownerDirty = true;
-      MarkStructure();
-    }
-    s.current = PlacementOf(c->transform());
-    if (s.shape && s.current.scale != s.builtScale) {
-      s.shapeDirty = true;
-      if (s.role == ColliderState::Role::Member && s.owner) s.owner->state().dirty = true;
-      MarkStructure();
-      continue;
-    }
-    // A member on a child object that moved relative to its body.
-    if (s.role != ColliderState::Role::Member || !s.owner || &s.owner->transform() == &c->transform() || !s.shape)
-      continue;
-    BodyState& b = s.owner->state();
-    if (b.dirty || !b.actor.inWorld) continue;
-    Pose local = Compose(Inverse(PlacementOf(s.owner->transform()).pose()), CentrePose(s.current, s.shape->center));
-    if (local == s.pushed) continue;
-    s.pushed = local;
-    if (b.actor.compound && s.childIndex >= 0 && s.childIndex < b.actor.compound->getNumChildShapes()) {
-      b.actor.compound->updateChildTransform(s.childIndex,
-                                             ToBt(Pose{local.position - b.com, local.rotation}));
-      b.object->activate(true);
-    } else {
-      b.dirty = true;
-      MarkStructure();
-    }
+    if (!SnapshotMatches(s.snapshot, c->transform())) changedLists_.push_back(c);
   }
+  for (Collider* c : changedLists_) Watch(*c);
+  changedLists_.clear();
+  checkColliders_.clear();
+  checkBodies_.clear();
+  for (size_t i = 0; i < watched_.size(); ++i) CheckCollider(*watched_[i]);
   for (Collider* c : changedLists_) Rest(*c);
   changedLists_.clear();
 }
 
-void World::PushBodies() {
-  for (Rigidbody* body : bodies_) {
-    BodyState& s = body->state();
-    if (!s.actor.inWorld) continue;
-    btRigidBody& o = *s.object;
-    const Pose toCentre{s.com, Quat::identity()};
-    // The transform as the world left it (the common case): nothing to read.
-    const bool untouched = s.written && SnapshotMatches(s.snapshot, body->transform());
-    const Pose shown = untouched ? s.lastWritten : PlacementOf(body->transform()).pose();
-    if ((!s.written || shown != s.lastWritten) && !IsFinite(shown)) {
-      // Left where it was, and the transform is put back there.
-      log::Warning("Rigidbody on \"" + body->name() + "\": placement is not a number; not moved");
-      WritePose(*body, Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()}));
-    } else if (!s.written || shown != s.lastWritten) {
-      // Written from outside: a teleport (velocity kept, no sweep).
-      btTransform t = ToBt(Compose(shown, toCentre));
-      o.setWorldTransform(t);
-      o.setInterpolationWorldTransform(t);
-      o.activate(true);
-      s.lastWritten = shown;
-      s.written = true;
-      s.previousStep = s.currentStep = shown;
-    }
-    if (!untouched) TakeSnapshot(s.snapshot, body->transform());
-    if (s.pendingPosition || s.pendingRotation) {
-      Pose target = Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()});
-      if (s.pendingPosition) target.position = s.movePosition;
-      if (s.pendingRotation) target.rotation = s.moveRotation.normalized();
-      s.pendingPosition = s.pendingRotation = false;
-      btTransform t = ToBt(Compose(target, toCentre));
-      o.setWorldTransform(t);
-      if (body->isKinematic()) {
-        s.movedKinematic = true;  // Bullet derives the velocity from the move
-      } else {
-        o.setInterpolationWorldTransform(t);
-        s.previousStep = target;
+void World::ReadJournal() {
+  // Each changed transform that no changed ancestor covers, and everything below it: the
+  // shapes and bodies there are read, nothing else is.
+  due_.swap(checkColliders_);
+  checkColliders_.clear();
+  dueBodies_.swap(checkBodies_);
+  checkBodies_.clear();
+  for (const Transform* changed : Transform::Changed()) {
+    if (!changed) continue;
+    bool covered = false;
+    for (const Transform* up = changed->parent(); up && !covered; up = up->parent()) covered = up->changed();
+    if (covered) continue;
+    walk_.clear();
+    walk_.push_back(changed);
+    while (!walk_.empty()) {
+      const Transform* t = walk_.back();
+      walk_.pop_back();
+      if (auto it = occupants_.find(t); it != occupants_.end()) {
+        due_.insert(due_.end(), it->second.colliders.begin(), it->second.colliders.end());
+        dueBodies_.insert(dueBodies_.end(), it->second.bodies.begin(), it->second.bodies.end());
       }
-      o.activate(true);
+      walk_.insert(walk_.end(), t->children().begin(), t->children().end());
     }
+  }
+  for (Collider* c : due_) {
+    // A resting shape that moved is followed every step again.
+    if (c->state().resting) Watch(*c);
+    CheckCollider(*c);
+  }
+  due_.clear();
+  for (Collider* c : changedLists_) Rest(*c);
+  changedLists_.clear();
+}
+
+void World::NeedsCheck(Collider& c) { checkColliders_.push_back(&c); }
+void World::NeedsCheck(Rigidbody& b) { checkBodies_.push_back(&b); }
+
+void World::CheckCollider(Collider& c) {
+  ColliderState& s = c.state();
+  s.layer = c.gameObject().layer();
+  // Most shapes never move, or move only with their body: a comparison of local fields
+  // up the chain tells.
+  const bool standalone = s.role == ColliderState::Role::Standalone;
+  if (s.role != ColliderState::Role::None && !s.ownerDirty && SnapshotMatches(s.snapshot, c.transform())) {
+    // Still for a second, a body-less solid shape joins the resting scenery.
+    if (standalone && !s.owner && !c.isTrigger() && s.actor.inWorld && !s.resting &&
+        ++s.stillSteps >= kStepsToRest)
+      changedLists_.push_back(&c);
+    return;
+  }
+  s.stillSteps = 0;
+  moved_.push_back(&c);
+  TakeSnapshot(s.snapshot, c.transform());
+  if (ChainChanged(c)) {
+    s.ownerDirty = true;
+    MarkStructure();
+  }
+  s.current = PlacementOf(c.transform());
+  if (s.shape && s.current.scale != s.builtScale) {
+    s.shapeDirty = true;
+    if (s.role == ColliderState::Role::Member && s.owner) s.owner->state().dirty = true;
+    MarkStructure();
+    return;
+  }
+  // A member on a child object that moved relative to its body.
+  if (s.role != ColliderState::Role::Member || !s.owner || &s.owner->transform() == &c.transform() || !s.shape)
+    return;
+  BodyState& b = s.owner->state();
+  if (b.dirty || !b.actor.inWorld) return;
+  Pose local = Compose(Inverse(PlacementOf(s.owner->transform()).pose()), CentrePose(s.current, s.shape->center));
+  if (local == s.pushed) return;
+  s.pushed = local;
+  if (b.actor.compound && s.childIndex >= 0 && s.childIndex < b.actor.compound->getNumChildShapes()) {
+    b.actor.compound->updateChildTransform(s.childIndex, ToBt(Pose{local.position - b.com, local.rotation}));
+    b.object->activate(true);
+  } else {
+    b.dirty = true;
+    MarkStructure();
+  }
+}
+
+void World::PushBodies() {
+  if (!journalRead_) {
+    for (Rigidbody* body : bodies_) PushBody(*body);
+    return;
+  }
+  for (Rigidbody* body : dueBodies_) PushBody(*body);
+  dueBodies_.clear();
+}
+
+void World::PushBody(Rigidbody& body) {
+  BodyState& s = body.state();
+  if (!s.actor.inWorld) return;
+  btRigidBody& o = *s.object;
+  const Pose toCentre{s.com, Quat::identity()};
+  // The transform as the world left it (the common case): nothing to read.
+  const bool untouched = s.written && SnapshotMatches(s.snapshot, body.transform());
+  const Pose shown = untouched ? s.lastWritten : PlacementOf(body.transform()).pose();
+  if ((!s.written || shown != s.lastWritten) && !IsFinite(shown)) {
+    // Left where it was, and the transform is put back there.
+    log::Warning("Rigidbody on \"" + body.name() + "\": placement is not a number; not moved");
+    WritePose(body, Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()}));
+  } else if (!s.written || shown != s.lastWritten) {
+    // Written from outside: a teleport (velocity kept, no sweep).
+    btTransform t = ToBt(Compose(shown, toCentre));
+    o.setWorldTransform(t);
+    o.setInterpolationWorldTransform(t);
+    o.activate(true);
+    s.lastWritten = shown;
+    s.written = true;
+    s.previousStep = s.currentStep = shown;
+  }
+  if (!untouched) TakeSnapshot(s.snapshot, body.transform());
+  if (s.pendingPosition || s.pendingRotation) {
+    Pose target = Compose(PoseFromBt(o.getWorldTransform()), Pose{-s.com, Quat::identity()});
+    if (s.pendingPosition) target.position = s.movePosition;
+    if (s.pendingRotation) target.rotation = s.moveRotation.normalized();
+    s.pendingPosition = s.pendingRotation = false;
+    btTransform t = ToBt(Compose(target, toCentre));
+    o.setWorldTransform(t);
+    if (body.isKinematic()) {
+      s.movedKinematic = true;  // Bullet derives the velocity from the move
+    } else {
+      o.setInterpolationWorldTransform(t);
+      s.previousStep = target;
+    }
+    o.activate(true);
   }
 }
 
 void World::PushStandalone() {
-  for (Collider* c : watched_) {
+  for (Collider* c : moved_) {
     ColliderState& s = c->state();
-    if (s.role != ColliderState::Role::Standalone || !s.actor.inWorld || !s.placementChanged) continue;
+    if (s.role != ColliderState::Role::Standalone || !s.actor.inWorld || !s.shape) continue;
     Pose pose = CentrePose(s.current, s.shape->center);
     if (s.owner && s.owner->interpolate() && s.owner->state().actor.inWorld) {
       // The body's transform shows a blend that trails the simulation: place the volume
@@ -205,6 +265,7 @@ void World::PushStandalone() {
     o.activate(true);
     s.pushed = pose;
   }
+  moved_.clear();
 }
 
 void World::Step(float dt, const std::function<void(float)>& beforeWorldStep) {

@@ -132,6 +132,8 @@ void World::AddCollider(Collider& c) {
   s.ownerDirty = true;
   s.role = ColliderState::Role::None;
   s.layer = c.gameObject().layer();
+  occupants_[&c.transform()].colliders.push_back(&c);
+  NeedsCheck(c);
   MarkStructure();
 }
 
@@ -155,6 +157,12 @@ void World::RemoveCollider(Collider& c) {
   s.world = nullptr;
   ++s.generation;
   s.ownerDirty = true;
+  if (auto it = occupants_.find(&c.transform()); it != occupants_.end()) {
+    Erase(it->second.colliders, &c);
+    if (it->second.colliders.empty() && it->second.bodies.empty()) occupants_.erase(it);
+  }
+  Erase(checkColliders_, &c);
+  Erase(moved_, &c);
 }
 
 void World::Watch(Collider& c) {
@@ -187,6 +195,7 @@ void World::ColliderShapeChanged(Collider& c) {
   // Whether it may join a body can change too (a mesh turning convex).
   s.ownerDirty = true;
   if (s.role == ColliderState::Role::Member && s.owner) s.owner->state().dirty = true;
+  NeedsCheck(c);
   MarkStructure();
 }
 
@@ -351,8 +360,13 @@ void World::AddBody(Rigidbody& b) {
   s.dirty = true;
   s.written = false;
   // Shapes on this object and below may belong to it now.
-  for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>())
-    if (c->state().registered && c->state().world == this) c->state().ownerDirty = true;
+  for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>()) {
+    if (!c->state().registered || c->state().world != this) continue;
+    c->state().ownerDirty = true;
+    NeedsCheck(*c);
+  }
+  occupants_[&b.transform()].bodies.push_back(&b);
+  NeedsCheck(b);
   MarkStructure();
 }
 
@@ -373,8 +387,15 @@ void World::RemoveBody(Rigidbody& b) {
     }
     cs.owner = nullptr;
     cs.ownerDirty = true;
+    NeedsCheck(*c);
   }
   s.attached.clear();
+  if (auto it = occupants_.find(&b.transform()); it != occupants_.end()) {
+    std::erase(it->second.bodies, &b);
+    if (it->second.colliders.empty() && it->second.bodies.empty()) occupants_.erase(it);
+  }
+  std::erase(checkBodies_, &b);
+  std::erase(dueBodies_, &b);
   s.members.clear();
   // Bullet must not keep a compound of shapes that may go before it is rebuilt.
   s.object->setCollisionShape(s.emptyShape.get());

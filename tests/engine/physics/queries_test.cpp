@@ -1,4 +1,6 @@
 // Ray casts, sphere overlaps and the 2-D point test: masks, trigger volumes, ordering.
+#include <functional>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace sky::test {
@@ -201,28 +203,51 @@ TEST_F(QueriesTest, QueriesSeeBodiesWhereTheLastStepLeftThem) {
   EXPECT_NEAR(Physics::Raycast({0, 20, 0}, {0, -1, 0})->distance, 1.9f, 1e-4f);
 }
 
-TEST_F(QueriesTest, RestingSceneryThatMovesIsFoundWithinASweep) {
-  // A body-less wall still for a second is checked on one step in eight from then on.
+TEST_F(QueriesTest, RestingSceneryThatMovesIsFoundAtTheNextStep) {
+  // A body-less wall still for a second rests; whatever moves it, even from above, or
+  // changes its layer, reaches the world at the next step.
+  GameObject& block = Make("block");
+  GameObject& wall = Make("wall", {0, 0, 5}, &block.transform());
+  AddBox(wall, {4, 4, 0.2f});
+  GameObject& other = Make("other");
+  auto distance = [] {
+    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    return hit ? hit->distance : -1.0f;
+  };
+  const struct {
+    const char* how;
+    std::function<void()> move;
+    float distance;
+  } moves[] = {
+      {"its own transform", [&] { wall.transform().setLocalPosition({0, 0, 3}); }, 2.9f},
+      {"its parent", [&] { block.transform().setPosition({0, 0, -1}); }, 1.9f},
+      {"a new parent", [&] { wall.transform().SetParent(&other.transform(), false); }, 2.9f},
+      {"the layer", [&] { wall.setLayer(layers::kIgnoreRaycast); }, -1.0f},
+  };
+  for (const auto& m : moves) {
+    Step(60);
+    m.move();
+    Step();
+    EXPECT_NEAR(distance(), m.distance, 1e-4f) << m.how;
+  }
+  // SyncTransforms sees a move at once.
+  wall.setLayer(layers::kDefault);
+  Step(60);
+  other.transform().setPosition({0, 0, 3});
+  Physics::SyncTransforms();
+  EXPECT_NEAR(distance(), 5.9f, 1e-4f);
+}
+
+TEST_F(QueriesTest, AMoveIsNotLostWhenSomeoneElseClearsTheChangeJournal) {
+  // Another reader (another world's step) clearing the journal between two steps: the next
+  // step reads every shape, the resting ones too.
   GameObject& wall = Make("wall", {0, 0, 5});
   AddBox(wall, {4, 4, 0.2f});
   Step(60);
   wall.transform().setPosition({0, 0, 3});
-  int seenAfter = -1;
-  for (int step = 1; step <= 10 && seenAfter < 0; ++step) {
-    Step();
-    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
-    if (hit && hit->distance < 3) seenAfter = step;
-  }
-  EXPECT_GE(seenAfter, 1);
-  EXPECT_LE(seenAfter, 8);
-  // Moving now, it is followed every step; SyncTransforms sees everything at once.
-  wall.transform().setPosition({0, 0, 2});
+  Transform::ClearChanged();
   Step();
-  EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 1.9f, 1e-4f);
-  Step(60);
-  wall.transform().setPosition({0, 0, 6});
-  Physics::SyncTransforms();
-  EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 5.9f, 1e-4f);
+  EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.9f, 1e-4f);
 }
 
 TEST_F(QueriesTest, OverlapPoint2DTestsShapesSeenAlongZ) {

@@ -2,6 +2,9 @@
 // hiding subtrees, and the helpers that move and turn objects.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/engine/math/math_expect.h"
 #include "tests/engine/scene/scene_fixture.h"
 
@@ -100,6 +103,44 @@ TEST_F(Hierarchy, SetParentKeepsTheWorldPlacementOrTheLocalOne) {
   EXPECT_TRUE(Near(rider.transform().localPosition(), {1, 2, 3}));
   EXPECT_TRUE(Near(rider.transform().position(), {9.5f, 1, -1.5f}));
   EXPECT_TRUE(SameRotation(rider.transform().rotation(), Quat::Euler(0, 225, 0)));
+}
+
+TEST_F(Hierarchy, TheChangeJournalNamesEachSetTransformOnceUntilCleared) {
+  GameObject& car = Make("car");
+  GameObject& wheel = Make("wheel", &car.transform());
+  GameObject& crate = Make("crate");
+  Transform::ClearChanged();
+  const uint64_t clears = Transform::changeClears();
+  auto journaled = [] {
+    std::vector<std::string> names;
+    for (const Transform* t : Transform::Changed())
+      if (t) names.push_back(t->gameObject().name());
+    return names;
+  };
+  EXPECT_TRUE(journaled().empty());
+  // Set twice, it is named once; a move above names the level that was set, not the child.
+  car.transform().setPosition({1, 0, 0});
+  car.transform().Rotate({0, 30, 0});
+  EXPECT_EQ(journaled(), std::vector<std::string>{"car"});
+  EXPECT_TRUE(car.transform().changed());
+  EXPECT_FALSE(wheel.transform().changed());
+  // A layer change and a re-parent are changes too; reading is not, nor the same layer.
+  (void)wheel.transform().position();
+  crate.setLayer(crate.layer());
+  EXPECT_EQ(journaled(), std::vector<std::string>{"car"});
+  crate.setLayer(5);
+  wheel.transform().SetParent(nullptr);
+  EXPECT_EQ(journaled(), (std::vector<std::string>{"car", "crate", "wheel"}));
+  Transform::ClearChanged();
+  EXPECT_EQ(Transform::changeClears(), clears + 1);
+  EXPECT_TRUE(journaled().empty());
+  EXPECT_FALSE(car.transform().changed());
+  // A destroyed transform leaves the journal: what stays is still safe to read.
+  crate.transform().setPosition({0, 2, 0});
+  car.transform().setPosition({0, 3, 0});
+  scene->Destroy(crate);
+  scene->Frame(0.02f);
+  EXPECT_EQ(journaled(), std::vector<std::string>{"car"});
 }
 
 TEST_F(Hierarchy, AnObjectCannotBecomeItsOwnAncestor) {
