@@ -6,7 +6,6 @@
 
 #include "content/city/city_layers.h"
 #include "content/data/game_tables.h"
-#include "content/models/character_ragdoll.h"
 #include "content/models/character_rig.h"
 #include "content/models/models.h"
 #include "content/scenes/game_sounds.h"
@@ -183,8 +182,6 @@ void BuildCharacter(GameObject& root, const game::CharacterSpec& shape, const ga
   capsule.setRadius(shape.capsuleRadius);
   capsule.setHeight(shape.height);
   capsule.setCenter({0, shape.height * 0.5f, 0});
-  // Animated until the play ends on a motorbike: then the player falls off it limp.
-  BuildCharacterRagdoll(root, rig, shape.mass);
   root.AddComponent<ThirdPersonCharacter>();
   root.AddComponent<AudioSource>();  // the strike sounds
 

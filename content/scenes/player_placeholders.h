@@ -1,7 +1,7 @@
 // The player characters and the player's camera rig, as scene files would hold them.
 // Each character template is a rigged person tagged "Player" on the ignore-ray layer (so
-// the aim and line-of-sight rays pass through it) with its physics body, capsule, ragdoll
-// (animated until the play ends on a motorbike) and character motor, its input and melee components, fists and feet that strike
+// the aim and line-of-sight rays pass through it) with its physics body, capsule and
+// character motor, its input and melee components, fists and feet that strike
 // ("fightingOrgan" trigger volumes), a gun model and muzzle flash per gun index, and the
 // direction arrow. One template per character index, so the character chosen in the menu
 // decides which one spawns. The characters (body, mass, speeds) come from the data file

@@ -1,7 +1,5 @@
 #include "content/scenes/traffic_cars.h"
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
 #include "content/city/city_layers.h"
@@ -20,8 +18,6 @@ namespace sky::content {
 namespace {
 
 constexpr const char* kTrafficClasses[] = {"SmallCar", "Taxi", "Van", "SportsCar"};
-constexpr const char* kTrafficBikes[] = {"StreetBike", "SportBike"};  // ridden by AI riders
-constexpr uint64_t kBikeShare = 6;      // one traffic vehicle in this many is a motorbike
 constexpr int kMaxTrafficCars = 34;     // alive at once
 constexpr float kForwardSpeed = 25;     // cruising throttle x 50 (half throttle)
 constexpr float kCruiseSpeed = 30;      // display speed, about 40 km/h
@@ -84,24 +80,13 @@ GameObject& BuildTrafficBike(Scene& s, const game::BikeSpec& spec, Vec3 ground, 
 
 void SetUpTraffic(GameObject& holder, game::AIContoller& manager) {
   const game::CarTable cars = LoadCarTable();
-  const game::BikeTable allBikes = LoadBikeTable();
-  game::BikeTable bikes;
-  for (const char* name : kTrafficBikes)
-    if (const game::BikeSpec* found = game::FindBike(allBikes, name)) bikes.push_back(*found);
   manager.maxVehicles = kMaxTrafficCars;
-  // Every kBikeShare-th vehicle the spawner makes is a motorbike: counted here, so the
-  // spawner's own draws (and with them where and which way the traffic goes) stay as they are.
-  auto spawned = std::make_shared<uint64_t>(0);
   for (const char* name : kTrafficClasses) {
     const game::CarSpec* found = game::FindCar(cars, name);
     if (!found) continue;
     const game::CarSpec spec = *found;
-    manager.vehicleTemplates.push_back([spec, bikes, spawned](Scene& s, Vec3 ground, float yaw) -> GameObject& {
-      const uint64_t n = ++*spawned;
-      if (!bikes.empty() && n % kBikeShare == 0)
-        return BuildTrafficBike(s, bikes[(n / kBikeShare) % bikes.size()], ground, yaw);
-      return TrafficCar(s, spec, ground, yaw);
-    });
+    manager.vehicleTemplates.push_back(
+        [spec](Scene& s, Vec3 ground, float yaw) -> GameObject& { return TrafficCar(s, spec, ground, yaw); });
   }
   holder.AddComponent<game::TrafficEngineSounds>();
   auto& spawner = holder.AddComponent<game::CreateAI>();

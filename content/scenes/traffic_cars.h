@@ -1,8 +1,7 @@
-// The city's traffic: the car classes the AI drives and the motorbikes AI riders ride (one
-// vehicle in six the spawner makes), how each traffic vehicle is set up for the AI
-// (cruising throttle and speed, the obstacle rays' origin at its front and what they hit,
-// a rider's gentler steering and slower turns), and the spawner on the AI manager's object
-// that keeps them coming round the player. Main thread only.
+// The city's traffic: the car classes the AI drives, how each traffic vehicle is set up for
+// the AI (cruising throttle and speed, the obstacle rays' origin at its front and what they
+// hit; an AI-ridden motorbike's gentler steering and slower turns), and the spawner on the
+// AI manager's object that keeps the cars coming round the player. Main thread only.
 #pragma once
 
 #include "engine/scene/game_object.h"

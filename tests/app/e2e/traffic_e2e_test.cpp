@@ -4,9 +4,7 @@
 // frame by frame, shows every car stopping at red and starting again once it has green,
 // no two cars in one place, the jams (one of them behind the parked car in the lane north
 // of the crossing) clearing within the time the honk, the wait and the reversing take,
-// and the cars getting about; the motorbikes among them keep the lights and clear their
-// jams as the cars do, upright and in their lane; the same run twice gives the same report
-// and trace.
+// and the cars getting about; the same run twice gives the same report and trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,7 +72,7 @@ double Path(const Track& track) {
   return path;
 }
 
-// A vehicle of the traffic at the lights and in jams: held for a while, it stopped; let go
+// A car of the traffic at the lights and in jams: held for a while, it stopped; let go
 // with time left, it drove on; jammed, it got out within the manoeuvre's time. Counts the
 // holds and the jams that began by the parked car.
 void LightsAndJams(const char* what, int64_t id, const Track& track, double end, const json& parked, int& held,
@@ -105,7 +103,7 @@ void LightsAndJams(const char* what, int64_t id, const Track& track, double end,
   }
 }
 
-TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJamsWithItsBikesUprightInLane) {
+TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams) {
   TempDir dirA;
   Play a = PlayMinute(dirA);
   ASSERT_TRUE(a.state.is_object());
@@ -117,8 +115,6 @@ TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJamsW
   ASSERT_GE(a.frames.size(), 3500u);
   const json& t = a.state["traffic"];
   EXPECT_GE(t["within_100m"].get<int>(), 25) << t.dump();
-  EXPECT_GE(t["bikes"].get<int>(), 1) << "motorbikes among the traffic";
-  EXPECT_LT(t["bikes"].get<int>(), t["cars"].get<int>());
   EXPECT_GE(t["stopped_at_light"].get<int>(), 1);
   EXPECT_EQ(a.state["log"]["warnings"], 0);
   EXPECT_EQ(a.state["log"]["errors"], 0);
@@ -162,54 +158,6 @@ TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJamsW
   std::sort(paths.begin(), paths.end());
   EXPECT_GE(paths.front(), 10.0) << "every car that was about for 40 s got somewhere";
   EXPECT_GE(paths[paths.size() / 2], 100.0) << "and half of them 100 m or more";
-
-  // The motorbikes in the traffic (the car park's two wait with their riders and go
-  // nowhere): at the lights and in jams as the cars; on both wheels with the body upright
-  // under its lean in every frame, and on the carriageway, in their lane along the streets
-  // and clear of every car.
-  std::map<int64_t, Track> bikes;
-  float bikeNearest = 100;
-  for (const json& frame : a.frames) {
-    for (const json& bike : frame["bikes"]) {
-      if (bike["status"] != 2) continue;
-      bikes[bike["id"].get<int64_t>()].push_back({frame["time"].get<double>(), bike});
-    }
-  }
-  int riding = 0, held = 0, unused = 0;
-  size_t frames = 0, grounded = 0, onRoad = 0, alongStreets = 0, inLane = 0;
-  float lowestUp = 1, widestLean = 0;
-  for (const auto& [id, track] : bikes) {
-    if (Path(track) < 5) continue;
-    ++riding;
-    LightsAndJams("bike", id, track, end, parked, held, unused);
-    for (const auto& [when, bike] : track) {
-      ++frames;
-      grounded += bike["grounded"] == 2;
-      onRoad += bike.value("road", false);
-      lowestUp = std::min(lowestUp, bike["up"].get<float>());
-      widestLean = std::max(widestLean, std::fabs(bike["lean"].get<float>()));
-      if (!bike.contains("lane")) continue;
-      ++alongStreets;
-      const float side = bike["lane"].get<float>();
-      inLane += side > 0 && side < 5;  // right of the line, short of the kerb
-    }
-  }
-  for (const json& frame : a.frames) {
-    for (const json& bike : frame["bikes"]) {
-      if (bike["status"] != 2 || bike["speed"].get<float>() < 1) continue;
-      for (const json& car : frame["cars"]) bikeNearest = std::min(bikeNearest, Apart(bike, car));
-    }
-  }
-  EXPECT_GE(riding, 3) << "motorbikes ride in the traffic";
-  EXPECT_GT(lowestUp, 0.95f) << "a bike fell over";
-  EXPECT_GE(grounded, frames * 98 / 100) << "bikes on both wheels";
-  EXPECT_GE(onRoad, frames * 95 / 100) << "bikes keep to the carriageway";
-  EXPECT_GE(inLane, alongStreets * 90 / 100) << "bikes keep to their lane along the streets";
-  EXPECT_GT(widestLean, 1.0f) << "bikes lean into their turns";
-  EXPECT_LT(widestLean, 45.0f);
-  // The narrowest car is 1.7 m wide: a bike riding beside one, touching nothing, keeps its
-  // middle over a metre from the car's; nearer, it has ridden into the car.
-  EXPECT_GT(bikeNearest, 1.0f) << "a moving bike's middle within 1 m of a car's";
 
   // The crossing by the player has lights that run through their phases.
   bool found = false;

@@ -3,8 +3,8 @@
 // every state, the bike takes the controls and the camera, F again puts the player down
 // at the handle point with the bike left switched on; taking a bike from its AI rider
 // throws the rider off as a screaming ragdoll that goes 10 s later; a shot rider wrecks the
-// bike and falls silently; the play ending on the bike drops the player off it as a
-// ragdoll once, and a player hidden by the bike's explosion is left alone.
+// bike and falls silently; the play ending on the bike drops the player off the seat once,
+// and a player hidden by the bike's explosion is left alone.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -230,20 +230,9 @@ TEST_F(DriveBikeTest, ThePlayEndingOnTheBikeDropsTheVisiblePlayerOnceAndLeavesAH
   EXPECT_FALSE(animator->enabled()) << "the visible player falls";
   EXPECT_TRUE(player.GetComponent<Rigidbody>()->isKinematic());
   EXPECT_EQ(player.transform().parent(), nullptr) << "off the seat";
-  // The hips and everything on them: the player's ragdoll, limp.
-  GameObject* hips = nullptr;
-  for (Transform* child : player.transform().children())
-    if (!hips && child->gameObject().GetComponent<Rigidbody>()) hips = &child->gameObject();
-  ASSERT_NE(hips, nullptr) << "the player has a ragdoll";
-  EXPECT_TRUE(Ragdolled(*hips));
-  const float seated = hips->transform().position().y;
   player.GetComponentInChildren<Animator>(true)->setEnabled(true);
   InputFrames(3);
   EXPECT_TRUE(animator->enabled()) << "once: the fall is not done again every frame";
-  player.GetComponentInChildren<Animator>(true)->setEnabled(false);
-  InputFrames(static_cast<int>(2 / Time::kPhysicsStep));
-  EXPECT_LT(hips->transform().position().y, seated - 0.2f) << "fallen off the bike";
-  EXPECT_LT(hips->transform().position().y, 0.5f) << "lying on the road";
 }
 
 TEST_F(DriveBikeTest, ThePlayersBikeExplodingHidesThePlayerAndDoesNotTakeThemAlong) {
