@@ -102,6 +102,7 @@ int main() {
       continue;
     }
     std::printf("city_view_%s_fps: %.1f fps (goal 60 fps)\n", view, fps);
+    std::printf("city_view_%s_p95_frame: %.1f ms (goal 25.0 ms)\n", view, Figure(drawn.out, "wall", "p95 "));
     std::printf("city_view_%s_present: %.2f ms\n", view, Figure(drawn.out, "present", "p50 "));
     std::printf("city_view_%s_draw_calls: %.0f calls (goal 300 calls)\n", view, drawCalls);
   }

@@ -318,6 +318,7 @@ int main() {
       continue;
     }
     std::printf("traffic_view_%s_fps: %.1f fps (goal 60 fps)\n", view, fps);
+    std::printf("traffic_view_%s_p95_frame: %.1f ms (goal 25.0 ms)\n", view, Figure(drawn.out, "wall", "p95 "));
     std::printf("traffic_view_%s_draw_calls: %.0f calls (goal 300 calls)\n", view,
                 Figure(drawn.out, "draw calls per frame:", ": "));
   }

@@ -207,8 +207,9 @@ struct LayerWorld {
   }
 };
 
-// The game binary's "water" view with the boats, in a window: wall frames per second.
-double WaterViewFps() {
+// The game binary's "water" view with the boats, in a window: wall frames per second, and
+// the 95th percentile of the whole frames' wall time in `p95` (milliseconds).
+double WaterViewFps(double& p95) {
   std::unique_ptr<sky::test::XvfbDisplay> xvfb;
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -224,6 +225,9 @@ double WaterViewFps() {
   char buffer[512];
   while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
   if (pclose(pipe) != 0) return -1;
+  const size_t wall = out.find("\nwall ");
+  const size_t p95At = wall == std::string::npos ? std::string::npos : out.find("p95 ", wall);
+  p95 = p95At == std::string::npos ? -1 : std::atof(out.c_str() + p95At + 4);
   const size_t at = out.find("wall fps: ");
   return at == std::string::npos ? -1 : std::atof(out.c_str() + at + 10);
 }
@@ -261,10 +265,12 @@ int main() {
   std::printf("vehicles_boats_layer_frame: %.3f ms\n", bestLayer * 1000.0);
   std::printf("vehicles_boats_bullet_frame: %.3f ms\n", bestBare * 1000.0);
   std::printf("vehicles_boats_speed_at_end: layer %.1f m/s, bullet %.1f m/s\n", layerSpeed, bareSpeed);
-  const double fps = WaterViewFps();
-  if (fps > 0)
+  double p95 = -1;
+  const double fps = WaterViewFps(p95);
+  if (fps > 0) {
     std::printf("vehicles_boats_water_view_fps: %.1f fps (goal 60 fps)\n", fps);
-  else
+    std::printf("vehicles_boats_water_view_p95_frame: %.1f ms (goal 25.0 ms)\n", p95);
+  } else
     std::printf("vehicles_boats_water_view_fps: skipped (no display or the run failed)\n");
   return 0;
 }

@@ -76,9 +76,11 @@ struct BuildingKey {
   BuildingStyle style;
   int floors;
   bool far;  // without the mullions: what a far building still shows
+  bool distant = false;  // the facade's bands under a pixel: its mean colour on a plain block
 };
 
 MeshData MakeFarBuilding(const BuildingKey& k);
+MeshData MakeDistantBuilding(const BuildingKey& k);
 
 // A flat square `width` x `height` facing +z, centred on the origin (one facade band).
 MeshData FacadeQuad(float width, float height) {
@@ -90,17 +92,19 @@ MeshData FacadeQuad(float width, float height) {
   return quad;
 }
 
-// A band of facade round all four sides of the unit footprint, from y0 to y1.
-void AddBand(ModelBuilder& b, float y0, float y1, Colour colour) {
-  const MeshData quad = FacadeQuad(1.0f, y1 - y0);
+// A band of facade round all four sides of a square footprint `width` across (the unit
+// one unless said), from y0 to y1.
+void AddBand(ModelBuilder& b, float y0, float y1, Colour colour, float width = 1.0f) {
+  const MeshData quad = FacadeQuad(width, y1 - y0);
   for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
     const Quat turn = Quat::Euler(0, yaw, 0);
-    Put(b, quad, turn * Vec3{0, 0, 0.5f} + Vec3{0, (y0 + y1) * 0.5f, 0}, colour, turn);
+    Put(b, quad, turn * Vec3{0, 0, width * 0.5f} + Vec3{0, (y0 + y1) * 0.5f, 0}, colour, turn);
   }
 }
 
 MeshData MakeBuilding(const void* arg) {
   const BuildingKey& k = *static_cast<const BuildingKey*>(arg);
+  if (k.distant) return MakeDistantBuilding(k);
   if (k.far) return MakeFarBuilding(k);
   const FacadeStyle s = StyleOf(k.style);
   const int floors = std::max(1, k.floors);
@@ -152,7 +156,9 @@ MeshData MakeFarBuilding(const BuildingKey& k) {
   const float inset = 0.012f;
   const Colour wall = Colour::white();
   ModelBuilder b;
-  b.AddBox({1 - 2 * inset, 1, 1 - 2 * inset}, {0, 0.5f, 0}, s.glassColour);
+  // The glass core's sides only: the parapet's block covers its top, the ground its base,
+  // and from above a roof drawn twice is a roof's worth of pixels for nothing.
+  AddBand(b, 0, 1, s.glassColour, 1 - 2 * inset);
   const float lobby = (kFloor + kLobbyExtra) * unit;
   AddBand(b, 0, lobby * 0.78f, {0.30f, 0.33f, 0.36f});
   AddBand(b, lobby * 0.78f, lobby, wall);
@@ -172,6 +178,31 @@ MeshData MakeFarBuilding(const BuildingKey& k) {
       }
     }
   b.AddBox({1.01f, 0.9f * unit, 1.01f}, {0, 1 + 0.45f * unit, 0}, wall);
+  return b.Build();
+}
+
+// What a building shows from so far that its storeys are under two pixels: the window
+// bands and mullions would only flicker, so its sides take their mean colour (the lobby,
+// wall bands, mullions and glass by the share of the facade each covers) and its roof the
+// parapet's white. Sides and roof as single quads, no faces under or behind others: the
+// cheapest picture of the same block.
+MeshData MakeDistantBuilding(const BuildingKey& k) {
+  const FacadeStyle s = StyleOf(k.style);
+  const int floors = std::max(1, k.floors);
+  const float unit = 1.0f / (static_cast<float>(floors) * kFloor + kLobbyExtra);
+  const float lobby = (kFloor + kLobbyExtra) * unit;
+  const Colour wall = Colour::white(), shop{0.30f, 0.33f, 0.36f};
+  float glass = 0;  // share of the storeys' facade that is window
+  if (floors > 1) {
+    const float pillars = static_cast<float>(s.pillars - 1) * s.pillarWidth + 2 * std::max(s.pillarWidth, 0.03f);
+    glass = s.glass * std::max(0.0f, 1 - pillars);
+  }
+  const float shopShare = lobby * 0.78f, glassShare = (1 - lobby) * glass;
+  const Colour sides = shop * shopShare + s.glassColour * glassShare + wall * (1 - shopShare - glassShare);
+  const float top = 1 + 0.9f * unit;  // the parapet's top
+  ModelBuilder b;
+  AddBand(b, 0, top, {sides.r, sides.g, sides.b, 1});
+  Put(b, FacadeQuad(1.0f, 1.0f), {0, top, 0}, wall, Quat::Euler(-90, 0, 0));
   return b.Build();
 }
 
@@ -415,10 +446,17 @@ constexpr LodChain kLodChains[] = {
 };
 
 // A building of this bounding radius (metres) swaps to its far model at kBuildingFarAt;
-// bigger ones keep their facade further, smaller ones lose it sooner.
+// bigger ones keep their facade further, smaller ones lose it sooner. The windows' depth
+// the far model drops is about a pixel there on a 720-line picture, so the step follows
+// the picture's height (sooner in a reduced one). The wheel keeps its steps where they
+// are: its coarser rims have fewer, thicker spokes, a different wheel to the eye.
 constexpr float kBuildingFarAt = 150.0f;
 constexpr float kCabinFarAt = 120.0f;  // metres: past this a wheel cabin's curve needs fewer facets
 constexpr float kTypicalBuildingRadius = 20.0f;
+// Where a storey (3.3 m) spans two lines of a 720-line picture seen through a 60 degree
+// lens (it scales with the picture drawn): beyond it the facade takes its plain block.
+constexpr float kBuildingDistantAt = kFloor * 360.0f / 0.57735f / 2.0f;
+constexpr float kTypicalFootprint = 26.0f;  // metres across: the city's median block, for the distant step
 
 // Registers the far models of `name` (mesh `near`) and links them into its chain.
 void LinkLodChain(MeshLibrary& meshes, std::string_view name, MeshHandle near) {
@@ -472,7 +510,15 @@ Model GetBuildingModel(BuildingStyle style, int floors) {
     const MeshHandle far = FindOrAdd(meshes, key + ":far", MakeBuilding, &farKey);
     const MeshLibrary::Entry* entry = meshes.Get(m.mesh);
     const float modelRadius = entry ? entry->bounds.size().magnitude() * 0.5f : 1.0f;
-    meshes.SetLod(m.mesh, far, kBuildingFarAt * modelRadius / kTypicalBuildingRadius);
+    meshes.SetLod(m.mesh, far, kBuildingFarAt * modelRadius / kTypicalBuildingRadius, true);
+    // The storeys' size does not grow with the block: the step is in metres for a block of
+    // the usual footprint and this height (the planner measures against the model's size).
+    const BuildingKey distantKey{style, storeys, true, true};
+    const MeshHandle distant = FindOrAdd(meshes, key + ":distant", MakeBuilding, &distantKey);
+    const float height = static_cast<float>(storeys) * kFloor + kLobbyExtra;
+    const float typicalRadius =
+        0.5f * std::sqrt(2 * kTypicalFootprint * kTypicalFootprint + height * height);
+    meshes.SetLod(far, distant, kBuildingDistantAt * modelRadius / typicalRadius, true);
   }
   return m;
 }

@@ -67,7 +67,7 @@ float SizeScale(const Aabb& model, const Mat4& world) {
 // along the far-mesh chain while the item reads as further than each step's distance. An
 // empty handle means "not drawn"; a removed far mesh ends the walk on the nearer mesh.
 MeshHandle ChooseLod(const MeshLibrary& meshes, MeshHandle start, const MeshLibrary::Entry& entry, const Mat4& world,
-                     Vec3 centre, const LodMeasure& measure, float distanceScale) {
+                     Vec3 centre, const LodMeasure& measure, float distanceScale, float pictureScale) {
   if (!(entry.lodDistance > 0)) return start;
   const float seen = measure.orthographic ? measure.orthoDistance
                                           : (centre - measure.eye).magnitude() * measure.lensScale;
@@ -75,7 +75,7 @@ MeshHandle ChooseLod(const MeshLibrary& meshes, MeshHandle start, const MeshLibr
   MeshHandle chosen = start;
   const MeshLibrary::Entry* at = &entry;
   for (int step = 0; step < MeshLibrary::kMaxLodSteps && at->lodDistance > 0; ++step) {
-    if (distance <= at->lodDistance * distanceScale) break;
+    if (distance <= at->lodDistance * distanceScale * (at->lodFollowsPicture ? pictureScale : 1.0f)) break;
     if (!at->lodMesh.valid()) return {};
     const MeshLibrary::Entry* next = meshes.Get(at->lodMesh);
     if (!next) break;
@@ -145,6 +145,7 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
   Frustum frustum = Frustum::FromViewProjection(viewProjection);
   const LodMeasure measure = MeasureFor(camera);
   const float lodScale = std::max(options.drawDistanceScale * options.lodDistanceScale, 0.0f);
+  const float pictureScale = static_cast<float>(std::max(height, 1)) / kLodPictureHeight;
   // Pixels per metre of size per metre of distance (perspective), or per metre (orthographic).
   const float pixelScale = camera.orthographic
                                ? static_cast<float>(height) / std::max(2.0f * camera.orthographicSize, 1e-6f)
@@ -178,7 +179,7 @@ void PlanCamera(const RenderFrame& frame, const CameraView& camera, int width, i
         continue;
       }
     }
-    const MeshHandle chosen = ChooseLod(meshes, item.mesh, *mesh, item.world, box.centre(), measure, lodScale);
+    const MeshHandle chosen = ChooseLod(meshes, item.mesh, *mesh, item.world, box.centre(), measure, lodScale, pictureScale);
     if (!(chosen == item.mesh)) {
       mesh = meshes.Get(chosen);
       if (!mesh || mesh->data.indices.empty()) {

@@ -30,7 +30,9 @@ QualitySettings QualityForLevel(int level);
 // scale lowered where few cores share the software rasteriser's work: 0.5 on one or two,
 // 0.75 on three to five, the whole window on six or more. The far models change where
 // they do at level 2: taking them sooner would drop small props (benches) still plain to
-// see. Fixed per machine, so the same machine draws the same picture every run.
+// see; only the steps set by pixels (MeshLibrary::SetLod's followsPicture: a facade's
+// storeys and window depth) come sooner, with the smaller picture. Fixed per machine,
+// so the same machine draws the same picture every run.
 QualitySettings QualityForCores(int cores);
 
 }  // namespace sky

@@ -34,6 +34,7 @@ MeshHandle MeshLibrary::Add(MeshData data, std::string name) {
   e.live = true;
   e.lodMesh = {};
   e.lodDistance = 0;
+  e.lodFollowsPicture = false;
   if (slot < drawnIn_.size()) drawnIn_[slot] = 0;
   return {slot + 1, e.generation};
 }
@@ -48,7 +49,7 @@ bool MeshLibrary::DrawnLastFrame(MeshHandle handle) const {
   return Get(handle) && handle.index - 1 < drawnIn_.size() && drawnIn_[handle.index - 1] == frame_;
 }
 
-bool MeshLibrary::SetLod(MeshHandle mesh, MeshHandle farMesh, float distance) {
+bool MeshLibrary::SetLod(MeshHandle mesh, MeshHandle farMesh, float distance, bool followsPicture) {
   const Entry* near = Get(mesh);
   const std::string name = near && !near->name.empty() ? near->name : "unnamed";
   if (!near) {
@@ -66,6 +67,7 @@ bool MeshLibrary::SetLod(MeshHandle mesh, MeshHandle farMesh, float distance) {
   Entry& e = entries_[mesh.index - 1];
   e.lodMesh = farMesh;
   e.lodDistance = distance;
+  e.lodFollowsPicture = followsPicture;
   return true;
 }
 
@@ -87,6 +89,7 @@ void MeshLibrary::Remove(MeshHandle handle) {
   e.data = MeshData{};
   e.lodMesh = {};
   e.lodDistance = 0;
+  e.lodFollowsPicture = false;
   e.version++;
   freeSlots_.push_back(handle.index - 1);
 }

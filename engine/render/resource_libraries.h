@@ -32,6 +32,9 @@ struct MaterialHandle {
   bool operator==(const MaterialHandle&) const = default;
 };
 
+// The picture height a step that follows the picture is set for (MeshLibrary::SetLod).
+inline constexpr float kLodPictureHeight = 720.0f;
+
 class MeshLibrary {
  public:
   struct Entry {
@@ -45,6 +48,9 @@ class MeshLibrary {
     // this one's place; an empty lodMesh means nothing is drawn out there.
     MeshHandle lodMesh;
     float lodDistance = 0;
+    // The distance is for a 720-line picture and follows the picture's height: a step whose
+    // detail is a matter of pixels (a facade's storeys) comes nearer in a smaller picture.
+    bool lodFollowsPicture = false;
   };
 
   // The most steps the planner takes along a chain of far meshes (so a cycle ends).
@@ -60,8 +66,10 @@ class MeshLibrary {
   // `farMesh` means "not drawn beyond that". The far mesh may have its own level of detail.
   // A far mesh removed later ends the chain: the nearer mesh keeps drawing. False (logged)
   // for a stale `mesh` or `farMesh`, a far mesh that is `mesh` itself, or a distance that
-  // is not a positive number. The level of detail survives Update.
-  bool SetLod(MeshHandle mesh, MeshHandle farMesh, float distance);
+  // is not a positive number. The level of detail survives Update. `followsPicture`: the
+  // distance is for a picture kLodPictureHeight lines high and scales with the height of
+  // the picture drawn (the scene's, for a reduced render scale).
+  bool SetLod(MeshHandle mesh, MeshHandle farMesh, float distance, bool followsPicture = false);
   const Entry* Get(MeshHandle handle) const;
   // The first live mesh of that name (an empty handle when none).
   MeshHandle Find(const std::string& name) const;

@@ -16,7 +16,7 @@ namespace {
 constexpr float kKerbAhead = 1.0f;     // m ahead a walker looks for the edge of the pavement
 constexpr float kOnArea = 0.5f;        // m a point may lie from the mesh and still be on it
 constexpr float kCarComing = 2.0f;     // m/s towards the crossing that makes a car coming
-constexpr float kCarStanding = 8.0f;   // m: a car this near may move off any moment
+constexpr float kCarStanding = 6.0f;   // m: a car this near may move off any moment
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -43,6 +43,7 @@ bool AICharacterControl::CarComing(Vec3 step) const {
     if (!body || !body->gameObject().CompareTag("Vehicle")) continue;
     const Vec3 to = Flat(step - body->position());
     const Vec3 v = Flat(body->velocity());
+    if (to.magnitude() > kTrafficLook) continue;  // its shape reaches in, the car is farther
     if (to.magnitude() < kCarStanding) return true;
     if (v.magnitude() > kCarComing && Dot(v, to) > 0) return true;
   }

@@ -91,7 +91,16 @@ TEST_F(CityModels, DistantBuildingsKeepTheirOutlineInFewerTriangles) {
   EXPECT_LT(far.data.triangleCount() * 2, low.data.triangleCount());
   EXPECT_NEAR(far.bounds.size().y, low.bounds.size().y, 1e-3f);
   EXPECT_NEAR(far.bounds.size().x, low.bounds.size().x, 1e-3f);
-  EXPECT_FALSE(far.lodDistance > 0) << "a far building stays drawn";
+  // Further still, where its storeys are under two pixels, a plain block of the same
+  // outline, nearer in a smaller picture, that stays drawn.
+  ASSERT_TRUE(far.lodMesh.valid()) << "a far building stays drawn";
+  EXPECT_TRUE(low.lodFollowsPicture && far.lodFollowsPicture);
+  EXPECT_GT(far.lodDistance, low.lodDistance);
+  const MeshLibrary::Entry& distant = Entry(far.lodMesh);
+  EXPECT_LE(distant.data.triangleCount(), 10u);
+  EXPECT_NEAR(distant.bounds.size().y, low.bounds.size().y, 0.01f);
+  EXPECT_NEAR(distant.bounds.size().x, 1.0f, 1e-3f);
+  EXPECT_FALSE(distant.lodDistance > 0) << "a distant building stays drawn";
   // One storey has no mullions or window depth to lose.
   EXPECT_FALSE(Entry(GetBuildingModel(BuildingStyle::Office, 1).mesh).lodDistance > 0);
 }

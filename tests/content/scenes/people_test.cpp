@@ -410,7 +410,7 @@ TEST_F(PeopleTest, AtTheKerbAWalkerWaitsForACarComingAndCrossesOnceItHasGone) {
     if (stepOffAt < 0 && waiting > -5) stepOffAt = t;
     for (int w = 0; w < 2; ++w) farthest[w] = std::max(farthest[w], walkers[w]->transform().position().z);
   }
-  const float carGoneBy = (10 + 30 + 8) / 8.0f;  // from x = -10 at 8 m/s to 8 m past x = 30
+  const float carGoneBy = (10 + 30 + 6) / 8.0f;  // from x = -10 at 8 m/s to 6 m past x = 30
   EXPECT_GT(freeOffAt, 0);
   EXPECT_LT(freeOffAt, 4.0f) << "nobody coming: straight over";
   EXPECT_GT(stepOffAt, carGoneBy - 0.5f) << "stepped into the road in front of the car";

@@ -285,6 +285,40 @@ TEST_F(BatchPlannerTest, FarItemsDrawTheirSimplerMeshesFairlyAcrossZoomAndSize) 
   EXPECT_EQ(Plan().batches.at(0).mesh, box);
 }
 
+TEST_F(BatchPlannerTest, StepsThatFollowThePictureComeNearerInASmallerOne) {
+  // sphere -> box beyond 50 m (fixed) -> nothing beyond 200 m on a 720-line picture.
+  ASSERT_TRUE(meshes.SetLod(sphere, box, 50));
+  ASSERT_TRUE(meshes.SetLod(box, {}, 200, true));
+  struct Case {
+    int height;
+    float z;
+    bool drawn;
+    MeshHandle expected;
+  } cases[] = {
+      {720, 190, true, box}, {720, 210, false, {}},  // as set
+      {360, 90, true, box},  {360, 110, false, {}},  // half the lines: half as far
+      {1440, 390, true, box},                        // twice the lines: twice as far
+      {360, 45, true, sphere},                       // the fixed step stays where it was
+  };
+  frame.items.push_back({sphere, matA, Mat4::TRS({0, 0, 0}, Quat::identity(), Vec3::one()), Colour::white(), 0});
+  for (const Case& c : cases) {
+    frame.items[0].world = Mat4::TRS({0, 0, c.z}, Quat::identity(), Vec3::one());
+    RenderPlan plan;
+    PlanCamera(frame, camera, c.height * 16 / 9, c.height, meshes, materials, {}, plan);
+    SCOPED_TRACE(testing::Message() << "height " << c.height << " z " << c.z);
+    ASSERT_EQ(plan.batches.size(), c.drawn ? 1u : 0u);
+    if (c.drawn) {
+      EXPECT_EQ(plan.batches[0].mesh, c.expected);
+    }
+  }
+  // Setting the step again without the flag makes it fixed.
+  ASSERT_TRUE(meshes.SetLod(box, {}, 200));
+  frame.items[0].world = Mat4::TRS({0, 0, 150}, Quat::identity(), Vec3::one());
+  RenderPlan plan;
+  PlanCamera(frame, camera, 640, 360, meshes, materials, {}, plan);
+  EXPECT_EQ(plan.batches.size(), 1u);
+}
+
 TEST_F(BatchPlannerTest, ItemsBatchByTheMeshTheirDistanceChose) {
   ASSERT_TRUE(meshes.SetLod(sphere, box, 50));
   frame.items.push_back({box, matA, Mat4::TRS({0, 0, 20}, Quat::identity(), Vec3::one()), Colour::white(), 0});
