@@ -324,7 +324,7 @@ void AIVehicle::Drive(float dt) {
   if (!AIBrake && !RearGear) {
     // Easy through the turns and no faster than the cruising speed.
     float forward = currentFwdSpeed;
-    if (std::fabs(targetAngle) > turnSlowAngle && vehicleSpeed > cruiseSpeed * 0.5f) forward *= 0.3f;
+    if (std::fabs(targetAngle) > turnSlowAngle && vehicleSpeed > cruiseSpeed * 0.5f) forward *= turnThrottle;
     if (vehicleSpeed > cruiseSpeed) forward = 0;
     AIAccel = forward / 50;
   } else {
@@ -345,7 +345,8 @@ void AIVehicle::Drive(float dt) {
     AIBrake = true;
     AIAccel = 0;
   }
-  const float wanted = stopTimer == 0 ? targetAngle / 60 : -targetAngle / 40;
+  const float full = std::max(fullSteerAngle, 1.0f);
+  const float wanted = stopTimer == 0 ? targetAngle / full : -targetAngle / (full * 2 / 3);
   AISteer = Lerp(AISteer, Clamp(wanted, -1.0f, 1.0f), Smooth01(steerSpeed / 3));
 }
 

@@ -90,6 +90,11 @@ class AIVehicle : public Component {
   float rayCastAngle = 1;        // sideways spread of the angled rays
   float cruiseSpeed = 40;        // display speed above which the AI lets off the throttle
   float turnSlowAngle = 20;      // degrees of heading error beyond which it slows
+  float turnThrottle = 0.3f;     // share of the cruising throttle kept through such a turn
+  // Degrees of heading error met with full steering (two thirds of it reversing). A
+  // vehicle that turns sharper for the same steering (a short bike) takes a wider one, so
+  // that it bends back into its lane rather than weaving across it.
+  float fullSteerAngle = 60;
   Ref<GameObject> raycastPoint;  // origin and frame of the rays and waypoint distances
   LayerMask layerMask = layers::kDefaultRaycastLayers;  // what the rays hit
   Ref<StatusInGame> status;      // the hit points, found at start
