@@ -1,5 +1,8 @@
 #include "app/start_place.h"
 
+#include <cmath>
+#include <string>
+
 #include "content/city/city_info.h"
 #include "content/city/city_plan.h"
 #include "content/scenes/air_vehicles.h"
@@ -64,11 +67,19 @@ bool FindStartSpot(std::string_view name, StartSpot& spot, std::string& error) {
   // The pier by the boats, and each boat's handle point.
   if (content::HarbourStart(plan, name, spot.position, spot.yaw)) return true;
   if (PoolEdge(plan, name, spot)) return true;
+  // "Mission<N>": that mission's spawn (Mission0 is on the avenue), facing its target.
+  for (const content::city::MissionStart& m : plan.missions)
+    if (name == "Mission" + std::to_string(m.mission)) {
+      spot.position = m.spawn;
+      const Vec3 to = m.target - m.spawn;
+      spot.yaw = std::atan2(to.x, to.z) * 57.29578f;
+      return true;
+    }
   const PlacePoint* point = plan.FindPlace(name);
   if (!point) {
     error = "no place named \"" + std::string(name) + "\" (the city has: " + PlaceNames(plan) +
-            ", the parked cars ParkedCar0.., the parked bikes ParkedBike0.., Helicopter, FlyingCar_1, FlyingCar_2, Pier, the boats Boat0.. and each "
-            "pool's <Pool>Edge)";
+            ", the parked cars ParkedCar0.., the parked bikes ParkedBike0.., Helicopter, FlyingCar_1, FlyingCar_2, Pier, the boats Boat0.., each "
+            "pool's <Pool>Edge and the mission starts Mission0..)";
     return false;
   }
   if (InsideSolidBuilding(plan, point->position))

@@ -8,6 +8,7 @@ const std::vector<StateSection>& StateSections() {
       {"scene", WriteSceneState},   {"game data", WriteGameDataState}, {"player", WritePlayerState},
       {"camera", WriteCameraState}, {"city", WriteCityState},          {"ui", WriteUiState},
       {"projectiles", WriteProjectilesState}, {"vehicles", WriteVehiclesState}, {"traffic", WriteTrafficState},
+      {"people", WritePeopleState},
       {"log", WriteLogState},       {"stats", WriteStatsState},
   };
   return sections;

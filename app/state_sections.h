@@ -45,6 +45,7 @@ void WriteUiState(nlohmann::json& state, const StateSources& from);        // ui
 void WriteProjectilesState(nlohmann::json& state, const StateSources& from);  // projectiles
 void WriteVehiclesState(nlohmann::json& state, const StateSources& from);  // vehicles
 void WriteTrafficState(nlohmann::json& state, const StateSources& from);   // traffic
+void WritePeopleState(nlohmann::json& state, const StateSources& from);    // people
 void WriteLogState(nlohmann::json& state, const StateSources& from);       // log
 void WriteStatsState(nlohmann::json& state, const StateSources& from);     // stats
 

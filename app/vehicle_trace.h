@@ -1,4 +1,4 @@
-// The vehicles' trace: with --trace FILE, one JSON line per frame of the cars of the scene,
+// The vehicles' trace: with --trace FILE, one JSON line per frame of the cars and bikes of the scene,
 // so that a run can be checked frame by frame (a car on its wheels, on the ground, out of
 // the buildings and the other cars; traffic stopping at red and going at green).
 //   frame, time       the frame number and level time (s)
@@ -8,6 +8,10 @@
 //                     and, for AI cars, light (held by a light that is not green), jam (in
 //                     the honk-wait-reverse manoeuvre) and obstacle (braking for what its
 //                     rays met)
+//   bikes             every motorbike, as the cars, with lean (the visible body's lean into
+//                     a turn, degrees; the body itself keeps upright), in the city road
+//                     (its middle is on a carriageway) and, between two waypoints of a
+//                     street, lane (m right of the line its route follows)
 // Main thread only.
 #pragma once
 

@@ -58,6 +58,9 @@ WalkableMesh CityWalkableMesh(const CityPlan& plan) {
   // Roads: the carriageways (they overlap at the junctions; the navigation build merges
   // overlapping faces of one height).
   for (const Rect& r : plan.carriageways) AddRect(m, r, plan.groundY(), kRoadArea);
+  // Zebra crossings: walked at the pavements' cost over the road (the higher area wins
+  // where they overlap it), so people going across a street head for a crossing nearby.
+  for (const Rect& r : plan.crossings) AddRect(m, r, plan.groundY(), kCrossingArea);
   // Interiors of the hollow places, on their floors.
   for (const SpecialBuilding& s : plan.specials)
     if (s.hollow) AddRect(m, s.footprint.Inflated(-0.4f), s.base + 0.03f, kWalkableArea);

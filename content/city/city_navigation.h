@@ -13,12 +13,16 @@
 
 namespace sky::content::city {
 
+// The zebra crossings' navigation area: walkable at cost 1 like the pavements (the roads
+// round them cost 3).
+inline constexpr int kCrossingArea = 3;
+
 class CityInfo;
 
 struct WalkableMesh {
   std::vector<Vec3> vertices;
   std::vector<uint32_t> indices;  // three per triangle; front faces point up
-  std::vector<uint8_t> areas;     // one per triangle: kWalkableArea or kRoadArea (engine/nav/nav_areas.h)
+  std::vector<uint8_t> areas;     // one per triangle: kWalkableArea, kRoadArea (engine/nav/nav_areas.h) or kCrossingArea
 
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }
   // The area of the triangle under (x, z), or -1 when no triangle covers it.

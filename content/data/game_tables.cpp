@@ -34,4 +34,9 @@ game::BoatTable LoadBoatTable() {
                                           game::MinimalBoatTable);
 }
 
+game::PeopleTable LoadPeopleTable() {
+  return data::LoadTable<game::PeopleTable>("people.json", BuiltInDataText("people.json"), game::ReadPeopleTable,
+                                            game::MinimalPeopleTable);
+}
+
 }  // namespace sky::content

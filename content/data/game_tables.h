@@ -11,6 +11,7 @@
 #include "game/base/car_table.h"
 #include "game/base/character_table.h"
 #include "game/base/gun_table.h"
+#include "game/base/people_table.h"
 
 namespace sky::content {
 
@@ -20,6 +21,7 @@ game::CarTable LoadCarTable();              // cars.json
 game::BikeTable LoadBikeTable();            // bikes.json
 game::AirTable LoadAirTable();              // helicopter.json
 game::BoatTable LoadBoatTable();            // boats.json
+game::PeopleTable LoadPeopleTable();        // people.json
 
 // The text of a data file as built into the game ("guns.json"); empty for other names.
 std::string_view BuiltInDataText(std::string_view name);

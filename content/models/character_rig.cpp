@@ -14,8 +14,13 @@ namespace {
 
 using B = HumanBone;
 
+enum class Hat { None, PoliceCap, Beanie, Cap };
+
 struct Outfit {
   Colour shirt, trousers, shoes, hair, skin;
+  Hat hat = Hat::None;
+  bool badge = false;  // a police badge on the chest
+  bool coat = false;   // a long coat over the hips
 };
 // The first two match the stand-in player models.
 constexpr Outfit kOutfits[kRigOutfitCount] = {
@@ -25,6 +30,18 @@ constexpr Outfit kOutfits[kRigOutfitCount] = {
     {{0.90f, 0.78f, 0.30f}, {0.12f, 0.14f, 0.20f}, {0.90f, 0.90f, 0.90f}, {0.08f, 0.06f, 0.05f}, {0.55f, 0.38f, 0.27f}},
     {{0.55f, 0.30f, 0.60f}, {0.20f, 0.20f, 0.22f}, {0.15f, 0.15f, 0.15f}, {0.30f, 0.18f, 0.10f}, {0.72f, 0.52f, 0.40f}},
     {{0.85f, 0.85f, 0.82f}, {0.20f, 0.32f, 0.55f}, {0.35f, 0.12f, 0.10f}, {0.75f, 0.65f, 0.45f}, {0.93f, 0.74f, 0.62f}},
+    // The police uniform: navy shirt and trousers, black shoes, a peaked cap and a badge.
+    {{0.10f, 0.16f, 0.34f}, {0.07f, 0.09f, 0.18f}, {0.04f, 0.04f, 0.04f}, {0.10f, 0.07f, 0.05f}, {0.80f, 0.60f, 0.46f},
+     Hat::PoliceCap, true},
+    // The gangster: black jacket, dark jeans, a red beanie.
+    {{0.08f, 0.08f, 0.09f}, {0.14f, 0.16f, 0.24f}, {0.55f, 0.10f, 0.08f}, {0.05f, 0.04f, 0.04f}, {0.62f, 0.44f, 0.32f},
+     Hat::Beanie},
+    {{0.95f, 0.55f, 0.20f}, {0.25f, 0.25f, 0.28f}, {0.20f, 0.12f, 0.08f}, {0.20f, 0.12f, 0.06f}, {0.86f, 0.66f, 0.52f}},
+    {{0.62f, 0.18f, 0.35f}, {0.10f, 0.10f, 0.12f}, {0.40f, 0.08f, 0.12f}, {0.85f, 0.70f, 0.35f}, {0.95f, 0.80f, 0.70f},
+     Hat::None, false, true},
+    {{0.35f, 0.36f, 0.38f}, {0.30f, 0.22f, 0.14f}, {0.12f, 0.10f, 0.08f}, {0.12f, 0.12f, 0.12f}, {0.45f, 0.30f, 0.22f}},
+    {{0.20f, 0.60f, 0.65f}, {0.55f, 0.52f, 0.45f}, {0.90f, 0.90f, 0.90f}, {0.30f, 0.20f, 0.10f}, {0.80f, 0.58f, 0.44f},
+     Hat::Cap},
 };
 
 struct PartSlot {
@@ -46,11 +63,13 @@ bool MakePart(const Outfit& o, std::string_view part, MeshData& out) {
   if (part == "hips") {
     b.AddBox({0.36f, 0.2f, 0.22f}, {0, -0.03f, 0}, o.trousers);
     b.AddBox({0.37f, 0.04f, 0.23f}, {0, 0.06f, 0}, dark);  // belt
+    if (o.coat) b.AddBox({0.40f, 0.34f, 0.25f}, {0, -0.1f, 0}, o.shirt);
   } else if (part == "belly") {
     b.AddBox({0.34f, 0.22f, 0.21f}, {0, 0.09f, 0}, o.shirt);
   } else if (part == "chest") {
     b.AddBox({0.42f, 0.26f, 0.24f}, {0, 0.1f, 0}, o.shirt);
     b.AddCapsule(0.075f, 0.5f, {0, 0.17f, 0}, o.shirt, Quat::Euler(0, 0, 90));  // shoulders
+    if (o.badge) b.AddBox({0.05f, 0.06f, 0.02f}, {-0.1f, 0.14f, 0.125f}, {0.95f, 0.80f, 0.25f});
   } else if (part == "neck") {
     b.AddCylinder(0.05f, 0.12f, {0, 0.03f, 0}, o.skin);
   } else if (part == "head") {
@@ -59,6 +78,16 @@ bool MakePart(const Outfit& o, std::string_view part, MeshData& out) {
     b.AddBox({0.035f, 0.05f, 0.04f}, {0, 0.09f, 0.125f}, o.skin);  // nose: shows where it faces
     b.AddSphere(0.018f, {-0.045f, 0.125f, 0.105f}, dark);
     b.AddSphere(0.018f, {0.045f, 0.125f, 0.105f}, dark);
+    if (o.hat == Hat::PoliceCap) {
+      b.AddCylinder(0.13f, 0.08f, {0, 0.23f, -0.01f}, o.shirt);
+      b.AddBox({0.2f, 0.02f, 0.1f}, {0, 0.2f, 0.11f}, dark);  // the peak
+      b.AddBox({0.04f, 0.03f, 0.01f}, {0, 0.24f, 0.125f}, {0.95f, 0.80f, 0.25f});
+    } else if (o.hat == Hat::Beanie) {
+      b.AddSphere(0.13f, {0, 0.18f, -0.02f}, o.shoes);
+    } else if (o.hat == Hat::Cap) {
+      b.AddCylinder(0.125f, 0.06f, {0, 0.22f, -0.02f}, o.trousers);
+      b.AddBox({0.16f, 0.02f, 0.1f}, {0, 0.2f, 0.11f}, o.trousers);
+    }
   } else if (part == "upper_arm") {
     b.AddCapsule(0.058f, 0.33f, {0, -0.13f, 0}, o.shirt);
   } else if (part == "lower_arm") {

@@ -26,8 +26,12 @@
 
 namespace sky::content {
 
-// How many outfits BuildRiggedCharacter knows (variants wrap around).
-inline constexpr int kRigOutfitCount = 6;
+// How many outfits BuildRiggedCharacter knows (variants wrap around): 0..5 everyday
+// clothes (0 and 1 the player's), 6 the police uniform with its cap, 7 the gangster's
+// black with a beanie, 8..11 more everyday clothes (9 a skirt-length coat, 11 a cap).
+inline constexpr int kRigOutfitCount = 12;
+inline constexpr int kPoliceOutfit = 6;
+inline constexpr int kGangsterOutfit = 7;
 
 // The shared controller of every rigged person.
 AnimatorControllerPtr CharacterController();

@@ -217,6 +217,7 @@ GameObject& BuildHelicopter(Scene& scene, const game::HelicopterSpec& spec, cons
   control.boostSound = AttachSound(root, "boost", true, 0.0f, 4, 120);
   control.setEnabled(false);  // the pilot's seat switches it on
   parts.heliController = &control;
+  PutOnVehicleLayer(root);
   scene.EndBatch();
   return root;
 }

@@ -170,6 +170,7 @@ GameObject& BuildBike(Scene& scene, const game::BikeSpec& spec, const std::strin
   }
 
   auto& control = root.AddComponent<game::BikeControl>();
+  control.wheelGroundLayers = city::kWheelGroundMask;
   control.bikeWheels.wheels = {&wheelFront, &wheelBack, &axleFront, &axleBack};
   control.bikeWheels.setting = {r, spec.wheelWeight, spec.suspensionDistance};
   GameObject& lamp = VehiclePart(scene, "BrakeLamp", frame, {0, shape.seatTop() - 0.02f, -0.15f});
@@ -210,6 +211,7 @@ GameObject& BuildBike(Scene& scene, const game::BikeSpec& spec, const std::strin
   setting.gears = spec.gears;
   setting.LimitForwardSpeed = spec.limitForwardSpeed;
   setting.LimitBackwardSpeed = spec.limitBackwardSpeed;
+  PutOnVehicleLayer(root);
   scene.EndBatch();
   return root;
 }

@@ -1,5 +1,7 @@
 #include "content/scenes/car_builder.h"
 
+#include <algorithm>
+
 #include "content/city/city_layers.h"
 #include "content/models/car_model.h"
 #include "content/scenes/game_sounds.h"
@@ -7,6 +9,7 @@
 #include "content/scenes/vehicle_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/math/quat.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
@@ -106,6 +109,10 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   body.setMass(spec.mass);
   body.setAngularDrag(0.5f);
   body.setInterpolate(true);
+  // People on the pavements and crossings step round a car, standing or driving.
+  auto& keepClear = root.AddComponent<NavMeshObstacle>();
+  keepClear.radius = std::max(w, l) * 0.5f;
+  keepClear.height = h;
   auto& hull = root.AddComponent<BoxCollider>();
   hull.setSize({w, waist - low, l});
   hull.setCenter({0, (low + waist) * 0.5f, 0});
@@ -159,6 +166,7 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   parts.cameraViewSetting.height = 2.0f;
 
   auto& control = root.AddComponent<game::VehicleControl>();
+  control.wheelGroundLayers = city::kWheelGroundMask;
   auto& c = control.carWheels.wheels;
   c.frontRight = wheel("WheelFrontRight", 1, 1);
   c.frontLeft = wheel("WheelFrontLeft", -1, 1);
@@ -202,6 +210,7 @@ GameObject& BuildCar(Scene& scene, const game::CarSpec& spec, const std::string&
   setting.gears = spec.gears;
   setting.LimitForwardSpeed = spec.limitForwardSpeed;
   setting.LimitBackwardSpeed = spec.limitBackwardSpeed;
+  PutOnVehicleLayer(root);
   scene.EndBatch();
   return root;
 }

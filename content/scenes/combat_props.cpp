@@ -44,21 +44,33 @@ GameObject& AddBoxShape(GameObject& parent, Vec3 size, Colour colour) {
 
 }  // namespace
 
-GameObject& MakePickup(Scene& scene, const std::string& tag, Vec3 foot) {
-  GameObject& pickup = scene.CreateObject(tag);
+// The pickup's volume and marker `lift` metres above its object.
+void BuildPickup(GameObject& pickup, const std::string& tag, float lift) {
   pickup.setTag(tag);
   pickup.setLayer(city::kTriggerLayer);
-  pickup.transform().setPosition(foot + Vec3{0, kPickupHeight, 0});
   auto& volume = pickup.AddComponent<SphereCollider>();
   volume.setIsTrigger(true);
   volume.setRadius(kPickupRadius);
+  volume.setCenter({0, lift, 0});
   // A turning cube, so it catches the eye from down the street.
   GameObject& marker = AddBoxShape(pickup, {kMarkerSize, kMarkerSize, kMarkerSize}, PickupColour(tag));
+  marker.transform().setLocalPosition({0, lift, 0});
   marker.transform().setLocalRotation(Quat::Euler(35, 0, 45));
   auto& spin = marker.AddComponent<game::ObjectRotation>();
   spin.Rotation = {0, kMarkerTurn, 0};
   spin.speed = 1;
+}
+
+GameObject& MakePickup(Scene& scene, const std::string& tag, Vec3 foot) {
+  GameObject& pickup = scene.CreateObject(tag);
+  pickup.transform().setPosition(foot + Vec3{0, kPickupHeight, 0});
+  BuildPickup(pickup, tag, 0);
   return pickup;
+}
+
+const Template* PickupTemplate(const std::string& tag) {
+  // Dropped at a person's feet: the marker floats above the spot like a placed one.
+  return templates::Register("Pickup_" + tag, [tag](GameObject& root) { BuildPickup(root, tag, kPickupHeight); });
 }
 
 GameObject& MakeShootingTarget(Scene& scene, const std::string& name, Vec3 centre, const Template* burst) {

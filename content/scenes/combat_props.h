@@ -27,6 +27,8 @@ struct WeaponTemplates;
 
 // A pickup ("healthBag", "staminaPickup" or "money") standing on `foot`.
 GameObject& MakePickup(Scene& scene, const std::string& tag, Vec3 foot);
+// The template of a pickup dropped on the ground (a dead person's loot), "Pickup_<tag>".
+const Template* PickupTemplate(const std::string& tag);
 // A floating shooting target centred at `centre`, bursting into `burst`.
 GameObject& MakeShootingTarget(Scene& scene, const std::string& name, Vec3 centre, const Template* burst);
 

@@ -9,6 +9,7 @@
 #include "content/scenes/fly_hud.h"
 #include "content/scenes/combat_props.h"
 #include "content/scenes/car_controls.h"
+#include "content/scenes/city_people.h"
 #include "content/scenes/car_sale_and_garages.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
@@ -37,6 +38,7 @@
 #include "game/vehicles/vehicle_horn.h"
 #include "game/screens/game_ui.h"
 #include "game/world/ai_contoller.h"
+#include "game/world/create_ai.h"
 
 namespace sky::content {
 
@@ -150,6 +152,7 @@ void BuildGameplay(Scene& scene) {
   BuildRouteCars(scene, city);
   BuildHarbour(scene, city);
   SetUpTraffic(aiControl, aiManager);
+  if (auto* spawner = aiControl.GetComponent<game::CreateAI>()) PlaceCityPeople(scene, city, aiManager, *spawner);
 
   auto& controller = controllerObject.AddComponent<game::GameController>();
   controller.Players = RegisterPlayerPlaceholders();

@@ -1,5 +1,6 @@
 #include "content/scenes/vehicle_parts.h"
 
+#include "content/city/city_layers.h"
 #include "content/scenes/game_sounds.h"
 #include "content/sounds/sound_bank.h"
 #include "engine/render/mesh_renderer.h"
@@ -28,6 +29,11 @@ Ref<AudioSource> AttachSound(GameObject& o, std::string_view clip, bool loop, fl
   spatial.maxDistance = maxDistance;
   source.setSpatial(spatial);
   return &source;
+}
+
+void PutOnVehicleLayer(GameObject& vehicle) {
+  if (vehicle.layer() == layers::kDefault) vehicle.setLayer(city::kVehicleLayer);
+  for (Transform* child : vehicle.transform().children()) PutOnVehicleLayer(child->gameObject());
 }
 
 }  // namespace sky::content

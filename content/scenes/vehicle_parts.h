@@ -16,6 +16,10 @@ namespace sky::content {
 // A child of `parent` named `name`, at `local` (metres, in the parent's frame).
 GameObject& VehiclePart(Scene& scene, const std::string& name, Transform& parent, Vec3 local);
 
+// Puts the vehicle's parts that are on the Default layer onto the vehicles' layer, where
+// no person meets them (content/city/city_layers.h); volumes on their own layers stay.
+void PutOnVehicleLayer(GameObject& vehicle);
+
 // Draws `model` on `o`; a model that failed to build draws nothing.
 void DrawModel(GameObject& o, const Model& model);
 

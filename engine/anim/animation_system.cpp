@@ -26,18 +26,29 @@ void AnimationSystem::OnAnimate(float deltaTime) { Step(deltaTime); }
 void AnimationSystem::Step(float deltaTime) {
   // Copies: a handler may enable or disable animators and poses. Nothing is freed inside
   // the stage (destruction waits for the frame's end), so the copies stay valid; members
-  // that left on the way are skipped.
-  const std::vector<Animator*> animators = animators_;
+  // that left on the way are skipped (looked for only once someone has left).
+  const bool nested = stepping_;
+  stepping_ = true;
+  std::vector<Animator*> ownAnimators;
+  std::vector<PoseComponent*> ownPoses;
+  std::vector<Animator*>& animators = nested ? ownAnimators : animatorPass_;
+  std::vector<PoseComponent*>& poses = nested ? ownPoses : posePass_;
+  animators.assign(animators_.begin(), animators_.end());
+  const uint64_t leavesBefore = leaves_;
   for (Animator* a : animators)
-    if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(deltaTime);
+    if (leaves_ == leavesBefore || std::find(animators_.begin(), animators_.end(), a) != animators_.end())
+      a->Advance(deltaTime);
   if (!posesSorted_) {
     std::stable_sort(poses_.begin(), poses_.end(),
                      [](const PoseComponent* x, const PoseComponent* y) { return x->poseOrder() < y->poseOrder(); });
     posesSorted_ = true;
   }
-  const std::vector<PoseComponent*> poses = poses_;
+  poses.assign(poses_.begin(), poses_.end());
+  const uint64_t poseLeavesBefore = leaves_;
   for (PoseComponent* p : poses)
-    if (std::find(poses_.begin(), poses_.end(), p) != poses_.end()) p->OnAnimate(deltaTime);
+    if (leaves_ == poseLeavesBefore || std::find(poses_.begin(), poses_.end(), p) != poses_.end())
+      p->OnAnimate(deltaTime);
+  stepping_ = nested;
 }
 
 void AnimationSystem::Join(Animator* animator) {
@@ -45,6 +56,7 @@ void AnimationSystem::Join(Animator* animator) {
 }
 void AnimationSystem::Leave(Animator* animator) {
   animators_.erase(std::remove(animators_.begin(), animators_.end(), animator), animators_.end());
+  ++leaves_;
 }
 void AnimationSystem::Join(PoseComponent* pose) {
   if (std::find(poses_.begin(), poses_.end(), pose) != poses_.end()) return;
@@ -53,6 +65,7 @@ void AnimationSystem::Join(PoseComponent* pose) {
 }
 void AnimationSystem::Leave(PoseComponent* pose) {
   poses_.erase(std::remove(poses_.begin(), poses_.end(), pose), poses_.end());
+  ++leaves_;
 }
 
 }  // namespace sky

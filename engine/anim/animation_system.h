@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -53,6 +54,11 @@ class AnimationSystem : public SceneSystem {
   std::vector<Animator*> animators_;
   std::vector<PoseComponent*> poses_;
   bool posesSorted_ = true;
+  uint64_t leaves_ = 0;  // counts members leaving: none left during a pass, none to look for
+  // The pass's copies, kept between frames (a nested Step makes its own).
+  std::vector<Animator*> animatorPass_;
+  std::vector<PoseComponent*> posePass_;
+  bool stepping_ = false;
 };
 
 }  // namespace sky

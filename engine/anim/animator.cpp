@@ -21,6 +21,7 @@ constexpr int kMaxEventLoops = 4;
 void Animator::SetController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
   params_.clear();
+  conditionsResolved_ = false;
   warned_.clear();
   state_ = previous_ = nullptr;
   time_ = previousTime_ = 0;
@@ -45,6 +46,7 @@ Animator::Value* Animator::Param(const std::string& name, AnimatorParameterType 
       log::Warning("animation controller \"" + controller_->name + "\" has no parameter \"" + name + "\"; added");
     }
     it = params_.emplace(name, Value{type, 0, 0}).first;
+    conditionsResolved_ = false;
   }
   return &it->second;
 }
@@ -204,8 +206,17 @@ void Animator::FireEvents(float from, float to) {
 
 // ---------------------------------------------------------------- transitions
 
-bool Animator::ConditionHolds(const AnimatorCondition& c) const {
-  const Value* v = FindParam(c.parameter);
+void Animator::ResolveConditions() {
+  conditionValues_.clear();
+  conditionStart_.clear();
+  for (const auto& t : controller_->transitions) {
+    conditionStart_.push_back(conditionValues_.size());
+    for (const auto& c : t.conditions) conditionValues_.push_back(FindParam(c.parameter));
+  }
+  conditionsResolved_ = true;
+}
+
+bool Animator::ConditionHolds(const AnimatorCondition& c, const Value* v) const {
   const float value = v ? v->value : 0.0f;
   switch (c.mode) {
     case ConditionMode::If: return value != 0;
@@ -218,11 +229,11 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
   return false;
 }
 
-bool Animator::TransitionReady(const AnimatorTransition& t) const {
+bool Animator::TransitionReady(const AnimatorTransition& t, const Value* const* values) const {
   if (t.hasExitTime && time_ < t.exitTime) return false;
   if (t.conditions.empty() && !t.hasExitTime) return false;  // would fire every frame
-  for (const auto& c : t.conditions)
-    if (!ConditionHolds(c)) return false;
+  for (size_t i = 0; i < t.conditions.size(); ++i)
+    if (!ConditionHolds(t.conditions[i], values[i])) return false;
   return true;
 }
 
@@ -252,18 +263,16 @@ void Animator::Advance(float deltaTime) {
   }
 
   if (!controller_) return;
+  const auto& transitions = controller_->transitions;
+  if (!conditionsResolved_ || conditionStart_.size() != transitions.size()) ResolveConditions();
   const AnimatorTransition* chosen = nullptr;
-  for (const auto& t : controller_->transitions)
-    if (t.from.empty() && (t.canTransitionToSelf || t.to != state_->name) && TransitionReady(t)) {
-      chosen = &t;
-      break;
-    }
-  if (!chosen)
-    for (const auto& t : controller_->transitions)
-      if (t.from == state_->name && TransitionReady(t)) {
-        chosen = &t;
-        break;
-      }
+  auto ready = [&](size_t i) { return TransitionReady(transitions[i], conditionValues_.data() + conditionStart_[i]); };
+  for (size_t i = 0; i < transitions.size() && !chosen; ++i) {
+    const auto& t = transitions[i];
+    if (t.from.empty() && (t.canTransitionToSelf || t.to != state_->name) && ready(i)) chosen = &t;
+  }
+  for (size_t i = 0; i < transitions.size() && !chosen; ++i)
+    if (transitions[i].from == state_->name && ready(i)) chosen = &transitions[i];
   if (!chosen) return;
   const AnimatorState* next = controller_->FindState(chosen->to);
   if (!next) {

@@ -95,8 +95,9 @@ class Animator : public Component {
   };
   Value* Param(const std::string& name, AnimatorParameterType type);
   const Value* FindParam(const std::string& name) const;
-  bool ConditionHolds(const AnimatorCondition& c) const;
-  bool TransitionReady(const AnimatorTransition& t) const;
+  bool ConditionHolds(const AnimatorCondition& c, const Value* v) const;
+  bool TransitionReady(const AnimatorTransition& t, const Value* const* values) const;
+  void ResolveConditions();
   void Enter(const AnimatorState* state, float normalizedTime, float fade);
   void FireEvents(float from, float to);
   void Dispatch(const std::string& functionName);
@@ -105,6 +106,12 @@ class Animator : public Component {
   AnimatorControllerPtr controller_;
   std::unordered_map<std::string, Value> params_;
   std::vector<std::string> warned_;  // undeclared names already reported
+  // The parameter each transition condition reads, all transitions' conditions in order
+  // (null: not declared), and where each transition's run of them starts. Looked up once
+  // rather than by name every frame; made again when a parameter is added.
+  std::vector<const Value*> conditionValues_;
+  std::vector<size_t> conditionStart_;
+  bool conditionsResolved_ = false;
   const AnimatorState* state_ = nullptr;
   const AnimatorState* previous_ = nullptr;
   float time_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 #include "engine/scene/scene.h"
+#include "engine/time/time.h"
 
 namespace sky {
 
@@ -29,6 +30,8 @@ void HumanoidRig::CaptureRest() {
 }
 
 void HumanoidRig::Start() {
+  static int rigs = 0;
+  turn_ = rigs++ % 16;
   if (!restCaptured_) CaptureRest();
   if (!animator) animator = gameObject().GetComponentInParent<Animator>();
 }
@@ -58,6 +61,12 @@ HumanPoseInputs HumanoidRig::ReadInputs(float deltaTime) {
 }
 
 void HumanoidRig::OnAnimate(float deltaTime) {
+  sincePose_ += deltaTime;
+  if (posed_ && poseEveryFrames > 1 && (Time::frameCount() + turn_) % poseEveryFrames != 0) return;
+  deltaTime = sincePose_;
+  sincePose_ = 0;
+  posed_ = true;
+  ++poses_;
   if (!restCaptured_) CaptureRest();
   if (!animator) animator = gameObject().GetComponentInParent<Animator>();
   const HumanPoseInputs in = ReadInputs(deltaTime);

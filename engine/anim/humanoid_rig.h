@@ -45,12 +45,18 @@ class HumanoidRig : public PoseComponent {
   float scale = 1.0f;          // the skeleton's size against 1.8 m (hips offsets scale with it)
   float crouchRate = 5.0f;     // how fast "Crouch" eases in and out, per second
   float gaitPhase = 0;         // walk-cycle phase when the state has none of its own (0..1)
+  // Poses the bones on one frame in this many (1: every frame); the frames between, they
+  // hold. For people far from the camera, whose limbs cover a few pixels. Rigs take turns,
+  // so a crowd's poses spread over the frames.
+  int poseEveryFrames = 1;
 
   GameObject* bone(HumanBone b) const { return bones[static_cast<size_t>(b)].get(); }
   // Takes the bones' current placements as the rest pose (BuildHumanoidSkeleton does it).
   void CaptureRest();
   // The pose written last frame, and the crouch depth it used.
   const HumanPose& pose() const { return pose_; }
+  // How many times the bones were posed (frames between poses leave it).
+  uint64_t poses() const { return poses_; }
   float crouchAmount() const { return crouch_; }
   // Reads the Animator and writes the bones now (the animation stage calls it).
   void OnAnimate(float deltaTime) override;
@@ -64,6 +70,10 @@ class HumanoidRig : public PoseComponent {
   std::array<Quat, kHumanBoneCount> restRotation_{};
   bool restCaptured_ = false;
   float crouch_ = 0;
+  float sincePose_ = 0;  // seconds of animation since the last pose
+  bool posed_ = false;
+  uint64_t poses_ = 0;
+  int turn_ = 0;         // this rig's turn among poseEveryFrames frames
   HumanPose pose_;
 };
 

@@ -55,6 +55,8 @@ void HeadLookController::Setup() {
     s.referenceUpDir = (toParent * (root * headUpVector)).normalized();
     s.dirUp = s.referenceUpDir;
   }
+  rig_ = GetComponent<HumanoidRig>();
+  rigPosesSeen_ = 0;
   setUp_ = true;
 }
 
@@ -119,6 +121,13 @@ void HeadLookController::Bend(BendingSegment& s, Chain& chain, float deltaTime) 
 
 void HeadLookController::OnAnimate(float deltaTime) {
   if (!setUp_) Setup();
+  // A rig that took a frame off (a person far away) left the bones as this bent them; with
+  // nothing to look at and every chain straight, that is this frame's pose too.
+  HumanoidRig* rig = rig_.get();
+  if (rig && rig->poses() == rigPosesSeen_ && !targetObject && !hasTarget &&
+      std::all_of(segments.begin(), segments.end(), [](const BendingSegment& s) { return s.angleH == 0 && s.angleV == 0; }))
+    return;
+  if (rig) rigPosesSeen_ = rig->poses();
   // World rotations of the kept joints before any bending.
   std::vector<Quat> kept(nonAffectedJoints.size());
   for (size_t i = 0; i < nonAffectedJoints.size(); ++i)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/anim/animation_system.h"
+#include "engine/anim/humanoid_rig.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/scene/game_object.h"
@@ -80,6 +81,8 @@ class HeadLookController : public PoseComponent {
 
   std::vector<Chain> chains_;
   bool setUp_ = false;
+  Ref<HumanoidRig> rig_;       // the rig posing the bones, when it sits beside
+  uint64_t rigPosesSeen_ = 0;  // its pose count at the last bend
 };
 
 }  // namespace sky

@@ -27,6 +27,8 @@ constexpr float kRimShare = 0.7f;
 constexpr float kFloorNormalY = 0.5f;
 
 Vec3 ProjectOnPlane(Vec3 v, Vec3 normal) { return v - normal * Dot(v, normal); }
+Vec3 Lowest(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 Highest(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
 bool AnimatorOnGround(const Animator* a) { return !a || !a->controller() || a->IsName("Grounded"); }
 }  // namespace
@@ -183,8 +185,19 @@ bool ThirdPersonCharacter::HeadroomBlocked() const {
   const float length = capsuleHeight_ - r;
   // Five rays up through the capsule stand in for a sphere cast.
   const Vec3 offsets[] = {{0, 0, 0}, {r, 0, 0}, {-r, 0, 0}, {0, 0, r}, {0, 0, -r}};
-  for (const Vec3& o : offsets) {
-    auto hit = Physics::Raycast(base + transform().rotation() * o, Vec3::up(), length);
+  Vec3 from[5];
+  Vec3 lo = base, hi = base + Vec3::up() * length;
+  for (size_t i = 0; i < 5; ++i) {
+    from[i] = base + transform().rotation() * offsets[i];
+    lo = Lowest(lo, from[i]);
+    hi = Highest(hi, from[i] + Vec3::up() * length);
+  }
+  // Nearly always open sky or a high ceiling: nothing but the capsule itself in the
+  // column the rays run up, and no ray needed.
+  if (!Physics::AnyBoundsOverlap(lo, hi, layers::kDefaultRaycastLayers, QueryTriggers::Ignore, &gameObject()))
+    return false;
+  for (const Vec3& f : from) {
+    auto hit = Physics::Raycast(f, Vec3::up(), length);
     if (hit && hit->gameObject != &gameObject()) return true;
   }
   return false;

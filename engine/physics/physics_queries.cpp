@@ -40,6 +40,12 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, LayerMa
   return found;
 }
 
+bool Physics::AnyBoundsOverlap(Vec3 min, Vec3 max, LayerMask layerMask, QueryTriggers triggers,
+                               const GameObject* except) {
+  physics_detail::World* world = ActiveWorld();
+  return world && world->AnyBoundsOverlap(min, max, layerMask, triggers, except);
+}
+
 Collider* Physics::OverlapPoint2D(Vec2 point, LayerMask layerMask, QueryTriggers triggers) {
   auto hit = Raycast({point.x, point.y, -kPlaneDepth}, Vec3::forward(), 2 * kPlaneDepth, layerMask, triggers);
   return hit ? hit->collider : nullptr;

@@ -52,6 +52,11 @@ class Physics {
   // Shapes overlapping the sphere, in the order they were enabled.
   static std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, LayerMask layerMask = layers::kEverything,
                                               QueryTriggers triggers = QueryTriggers::Ignore);
+  // Whether the bounds of any shape in the mask (but those on `except`) overlap the box
+  // from `min` to `max`: the broad phase alone, a cheap first look that rules out every
+  // shape a ray or a sweep inside the box could meet. Bounds may run a little wide.
+  static bool AnyBoundsOverlap(Vec3 min, Vec3 max, LayerMask layerMask = layers::kDefaultRaycastLayers,
+                               QueryTriggers triggers = QueryTriggers::Ignore, const GameObject* except = nullptr);
   // The first shape (from -z) whose outline seen along the z axis covers the point: a 2-D
   // point test against shapes projected on x/y.
   static Collider* OverlapPoint2D(Vec2 point, LayerMask layerMask = layers::kDefaultRaycastLayers,

@@ -4,6 +4,8 @@
 // run timed routines and answer named messages. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,10 +74,13 @@ class Component {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnGUI() {}
+  // The frame's per-component hooks. Left as they are here, the first call notes it, and
+  // the frame passes the component by from then on (thousands of bones, shapes and bodies
+  // have none of them).
+  virtual void FixedUpdate() { unusedHooks_ |= kNoFixedUpdate; }
+  virtual void Update() { unusedHooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { unusedHooks_ |= kNoLateUpdate; }
+  virtual void OnGUI() { unusedHooks_ |= kNoOnGUI; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -116,6 +121,8 @@ class Component {
   bool running_ = false;  // OnEnable has run and OnDisable has not
   bool started_ = false;
   bool destroyed_ = false;
+  static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoOnGUI = 8;
+  uint8_t unusedHooks_ = 0;  // hooks this component's class leaves as the base has them
 };
 
 template <typename T>

@@ -129,12 +129,12 @@ void Scene::FlushStarts() {
   pendingStart_.swap(waiting);
 }
 
-void Scene::RunComponents(void (Component::*hook)()) {
+void Scene::RunComponents(void (Component::*hook)(), uint8_t unusedFlag) {
   // Components added during the stage wait for the next stage (they have not started).
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && c->running_ && c->started_ && !c->destroyed_) (c->*hook)();
+    if (c && c->running_ && c->started_ && !c->destroyed_ && !(c->unusedHooks_ & unusedFlag)) (c->*hook)();
   }
 }
 
@@ -399,7 +399,7 @@ void Scene::Frame(double realDeltaSeconds) {
     for (int i = 0; i < steps; ++i) {
       Time::SetInPhysicsStep(true);
       FlushStarts();
-      RunComponents(&Component::FixedUpdate);
+      RunComponents(&Component::FixedUpdate, Component::kNoFixedUpdate);
       for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnPhysicsStep(Time::fixedDeltaTime());
       PollRoutines(true);
       Time::SetInPhysicsStep(false);
@@ -408,18 +408,18 @@ void Scene::Frame(double realDeltaSeconds) {
   {
     StageTimer timer(stats_, FrameStage::Update);
     FlushStarts();
-    RunComponents(&Component::Update);
+    RunComponents(&Component::Update, Component::kNoUpdate);
     RunScheduled();
     PollRoutines(false);
     FlushStarts();
-    RunComponents(&Component::LateUpdate);
+    RunComponents(&Component::LateUpdate, Component::kNoLateUpdate);
   }
   {
     StageTimer timer(stats_, FrameStage::Render);
     for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnAnimate(Time::deltaTime());
     for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnEffects(Time::deltaTime());
     for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnRender();
-    RunComponents(&Component::OnGUI);
+    RunComponents(&Component::OnGUI, Component::kNoOnGUI);
     for (SceneSystem* s : std::vector<SceneSystem*>(systems_)) s->OnOverlay();
   }
   {

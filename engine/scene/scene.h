@@ -144,7 +144,7 @@ class Scene {
   void StopRoutine(Component& c, RoutineId id);
   void StopRoutines(Component& c);
 
-  void RunComponents(void (Component::*hook)());
+  void RunComponents(void (Component::*hook)(), uint8_t unusedFlag);
   void RunScheduled();
   void PollRoutines(bool physicsStep);
   void ProcessDestroyQueue();

@@ -130,7 +130,7 @@ void WheelCollider::BeforeWorldStep(float step) {
   }
 
   const float length = travel + r;
-  std::optional<RaycastHit> ground = system->RaycastPastBody(*body, mount, -up, length);
+  std::optional<RaycastHit> ground = system->RaycastPastBody(*body, mount, -up, length, groundLayers);
   if (!ground) {
     Hang(step, localMount, travel);
     return;

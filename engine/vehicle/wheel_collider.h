@@ -13,6 +13,7 @@
 #include "engine/math/vec.h"
 #include "engine/physics/step_participant.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/ref.h"
 #include "engine/vehicle/wheel_friction_curve.h"
 #include "engine/vehicle/wheel_hit.h"
@@ -33,6 +34,7 @@ class WheelCollider : public Component, public PhysicsStepParticipant {
   float motorTorque = 0;            // N m, positive drives forward
   float brakeTorque = 0;            // N m, >= 0
   float steerAngle = 0;             // degrees about the body's up axis, positive turns right
+  LayerMask groundLayers = layers::kDefaultRaycastLayers;  // what the ray may stand on
 
   // --- what the last step found ---
   // Revolutions per minute, positive rolling forward.

@@ -8,7 +8,7 @@ CharacterTable ReadCharacterTable(const data::Value& root) {
     CharacterSpec ch;
     ch.name = c["name"].Name();
     ch.templateName = c["template"].Name();
-    ch.outfit = c["outfit"].Integer(0, 5);
+    ch.outfit = c["outfit"].Integer(0, 11);
     ch.height = c["height"].Number(1.2f, 2.4f);
     ch.mass = c["mass"].NumberOr(20, 200, ch.mass);
     ch.capsuleRadius = c["capsule_radius"].NumberOr(0.15f, 0.6f, ch.capsuleRadius);

@@ -14,7 +14,7 @@ namespace sky::game {
 struct CharacterSpec {
   std::string name;                 // shown in the character selection
   std::string templateName;         // the template the game spawns ("PlayerCharacter0")
-  int outfit = 0;                   // the rigged person's clothes, 0..5
+  int outfit = 0;                   // the rigged person's clothes, 0..11
   float height = 1.8f;              // metres, feet to crown
   float mass = 70;                  // kilograms, the physics body
   float capsuleRadius = 0.3f;       // metres

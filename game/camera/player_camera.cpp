@@ -41,6 +41,14 @@ constexpr float kForwardNudge = 0.1f;
 
 bool IsPerson(const GameObject& object) { return object.CompareTag("Human") || object.CompareTag("staticEnemy"); }
 
+// The person a struck shape belongs to: the shape's own object, or the nearest parent
+// that is a person (a ragdoll's shapes sit on the bones under the person's root).
+GameObject* PersonOf(GameObject& struck) {
+  for (Transform* t = &struck.transform(); t; t = t->parent())
+    if (IsPerson(t->gameObject())) return &t->gameObject();
+  return nullptr;
+}
+
 }  // namespace
 
 void PlayerCamera::Start() {
@@ -179,8 +187,8 @@ void PlayerCamera::DrawLine() {
     GlobalConstant::isFireing = false;
     return;
   }
-  GameObject* struck = hit->gameObject;
-  if (!struck || !IsPerson(*struck)) {
+  GameObject* struck = hit->gameObject ? PersonOf(*hit->gameObject) : nullptr;
+  if (!struck) {
     GlobalConstant::isFireing = false;
     humanFront = false;
     return;

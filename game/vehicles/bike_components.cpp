@@ -101,6 +101,9 @@ void BikeComponents::PlayerFalls() {
   GameObject* player = GameController::Instance ? GameController::Instance->plyr.get() : nullptr;
   if (!player || !player->activeInHierarchy()) return;
   playerFell_ = true;
+  // Off the seat first: limbs left under the bike would be carried along with it.
+  if (const GameObject* seat = sitPoint.get(); seat && player->transform().IsChildOf(seat->transform()))
+    player->transform().SetParent(nullptr);
   if (Rigidbody* own = player->GetComponent<Rigidbody>()) own->setIsKinematic(true);
   FallAsRagdoll(*player);
 }

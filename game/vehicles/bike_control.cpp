@@ -84,6 +84,7 @@ void BikeControl::BuildWheels() {
     local.x = 0;
     mount.transform().setLocalPosition(local);
     w.wheelPhysics = &mount.AddComponent<WheelCollider>();
+    w.wheelPhysics->groundLayers = wheelGroundLayers;
     // A bike leans through its turns: only a real slide marks the road, not the few metres
     // a second a leaning tyre gives sideways.
     auto& marks = mount.AddComponent<WheelSkidmarks>();

@@ -23,6 +23,7 @@
 #include "engine/math/vec.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/template.h"
@@ -116,6 +117,7 @@ class BikeControl : public Component {
 
   Ref<AIVehicle> AIVScript;
   BikeWheels bikeWheels;
+  LayerMask wheelGroundLayers = layers::kDefaultRaycastLayers;  // what the wheels may stand on
   BikeLights bikeLights;
   BikeSounds bikeSounds;
   BikeParticles bikeParticles;

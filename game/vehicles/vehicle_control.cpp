@@ -79,6 +79,7 @@ void VehicleControl::BuildWheels() {
     mount.setLayer(gameObject().layer());
     mount.transform().SetPositionAndRotation(model->transform().position(), transform().rotation());
     w.wheelPhysics = &mount.AddComponent<WheelCollider>();
+    w.wheelPhysics->groundLayers = wheelGroundLayers;
     w.startPos = mount.transform().localPosition();
   }
 }

@@ -22,6 +22,7 @@
 #include "engine/math/vec.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/template.h"
@@ -115,6 +116,7 @@ class VehicleControl : public Component {
 
   Ref<AIVehicle> AIVScript;
   CarWheels carWheels;
+  LayerMask wheelGroundLayers = layers::kDefaultRaycastLayers;  // what the wheels may stand on
   CarLights carLights;
   CarSounds carSounds;
   CarParticles carParticles;

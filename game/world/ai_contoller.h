@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/template.h"
 #include "game/camera/follow_target_camera.h"
 #include "game/camera/vehicle_camera.h"
 
@@ -34,6 +35,7 @@ class AIContoller : public Component {
   int currentVehicles = 0;           // traffic cars alive
   int currentHumans = 0;             // pedestrians alive
   std::vector<VehicleMaker> vehicleTemplates;  // one per car class the traffic uses
+  std::vector<const Template*> humanTemplates; // the people the spawner draws from
 
   void OnCreate() override;
   void OnDestroy() override;

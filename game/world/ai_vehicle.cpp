@@ -149,6 +149,12 @@ float AIVehicle::FollowDistance() const {
 
 Vec3 AIVehicle::RayOrigin() const { return raycastPoint ? raycastPoint->transform().position() : transform().position(); }
 
+bool AIVehicle::PartOfAPerson(const Collider& shape) {
+  for (const Transform* t = &shape.transform(); t; t = t->parent())
+    if (t->gameObject().CompareTag("Human")) return true;
+  return false;
+}
+
 void AIVehicle::StartWait(float minSeconds, float maxSeconds) {
   if (waitingTime <= 0 && !RearGear) {
     waitingTime = Random::Range(minSeconds, maxSeconds);
@@ -179,6 +185,14 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
     const std::vector<RaycastHit> hits = Physics::RaycastAll(origin, dir, maxDistance, layerMask);
     for (const RaycastHit& h : hits) {
       if (own && h.rigidbody == own) continue;  // the car's own shapes
+      if (h.collider && PartOfAPerson(*h.collider)) {
+        // People are looked past: the car sees the kerb, the props and the cars behind
+        // them as it would with nobody about. One in the lane close ahead, standing or
+        // fallen, is noted (Drive brakes for them).
+        const Vec3 local = frame.InverseTransformPoint(h.point);
+        if (!back && i <= 2 && std::fabs(local.x) < kPersonLane && h.distance < kPersonBrake) personAhead = true;
+        continue;
+      }
       hit = &h;
       break;
     }
@@ -230,10 +244,12 @@ void AIVehicle::CastRays(float& leftPush, float& rightPush) {
 }
 
 void AIVehicle::Drive(float dt) {
+  const bool heldAtLight = trafficStop;  // last frame's
   AIBrake = false;
   trafficStop = false;
   obstacleHit = false;
   playerAhead = false;
+  personAhead = false;
   pathBlocked = false;
   backBlocked = false;
   yieldTo = nullptr;
@@ -253,6 +269,17 @@ void AIVehicle::Drive(float dt) {
   } else if (vehicleSpeed > kUnderWay) {
     yieldTimer = 0;
   }
+
+  // Someone in the lane close ahead is waited for, never swerved round or honked at;
+  // backing off from one who stayed, no brake on. One who stays in the way longer than
+  // the patience is a jam like any other, but not the people crossing in front of a car
+  // held at a light.
+  if (personAhead) {
+    obstacleHit = true;
+    if (!RearGear) AIBrake = true;
+  }
+  personWait = personAhead && !heldAtLight ? personWait + dt : 0;
+  if (personWait >= kPersonPatience) StartWait(2.0f, 5.0f);
 
   // Stuck under throttle with nothing the rays can see: straight into reversing out.
   if (!RearGear && AIAccel > 0.05f && vehicleSpeed < kStuckSpeed) {
@@ -297,7 +324,7 @@ void AIVehicle::Drive(float dt) {
   if (!AIBrake && !RearGear) {
     // Easy through the turns and no faster than the cruising speed.
     float forward = currentFwdSpeed;
-    if (std::fabs(targetAngle) > turnSlowAngle && vehicleSpeed > cruiseSpeed * 0.5f) forward *= 0.3f;
+    if (std::fabs(targetAngle) > turnSlowAngle && vehicleSpeed > cruiseSpeed * 0.5f) forward *= turnThrottle;
     if (vehicleSpeed > cruiseSpeed) forward = 0;
     AIAccel = forward / 50;
   } else {
@@ -318,7 +345,8 @@ void AIVehicle::Drive(float dt) {
     AIBrake = true;
     AIAccel = 0;
   }
-  const float wanted = stopTimer == 0 ? targetAngle / 60 : -targetAngle / 40;
+  const float full = std::max(fullSteerAngle, 1.0f);
+  const float wanted = stopTimer == 0 ? targetAngle / full : -targetAngle / (full * 2 / 3);
   AISteer = Lerp(AISteer, Clamp(wanted, -1.0f, 1.0f), Smooth01(steerSpeed / 3));
 }
 

@@ -63,6 +63,12 @@ class AIVehicle : public Component {
   static constexpr float kBlockedAhead = 5.0f;   // m, ahead
   static constexpr float kBlockedSide = 1.0f;    // m, the angled rays
   static constexpr float kMaxReverse = 4.0f;     // s of reversing at most
+  // People: a car brakes for a person in its own lane close ahead (one on the pavement
+  // or beside the lane is no reason to stop or swerve) and waits for them to pass with no
+  // honking; one that stays in the way longer than kPersonPatience is a jam like any other.
+  static constexpr float kPersonLane = 1.2f;      // m either side of the car's middle
+  static constexpr float kPersonBrake = 6.0f;     // m ahead
+  static constexpr float kPersonPatience = 4.0f;  // s
   // A junction's box: the radius (m) round its waypoint, and the depth (m) of its mouth
   // outside that where a car waits for the box to clear of crossing traffic.
   static constexpr float kJunctionRadius = 12.0f;
@@ -84,6 +90,11 @@ class AIVehicle : public Component {
   float rayCastAngle = 1;        // sideways spread of the angled rays
   float cruiseSpeed = 40;        // display speed above which the AI lets off the throttle
   float turnSlowAngle = 20;      // degrees of heading error beyond which it slows
+  float turnThrottle = 0.3f;     // share of the cruising throttle kept through such a turn
+  // Degrees of heading error met with full steering (two thirds of it reversing). A
+  // vehicle that turns sharper for the same steering (a short bike) takes a wider one, so
+  // that it bends back into its lane rather than weaving across it.
+  float fullSteerAngle = 60;
   Ref<GameObject> raycastPoint;  // origin and frame of the rays and waypoint distances
   LayerMask layerMask = layers::kDefaultRaycastLayers;  // what the rays hit
   Ref<StatusInGame> status;      // the hit points, found at start
@@ -127,6 +138,8 @@ class AIVehicle : public Component {
   float hittingTimer = 0;    // s since the last ray hit while reversing, up to 1
   bool obstacleHit = false;  // a ray hit something this frame
   bool playerAhead = false;  // a ray met the player this frame
+  bool personAhead = false;  // a person stands in the lane close ahead this frame
+  float personWait = 0;      // s braked for people in the way
   float stuckTimer = 0;      // s under throttle without moving
   float reverseTime = 0;     // s spent reversing in this manoeuvre
   bool pathBlocked = false;  // a ray met something within the blocking distances
@@ -176,6 +189,8 @@ class AIVehicle : public Component {
  private:
   void Damage();
   void CastRays(float& leftPush, float& rightPush);
+  // A person's shape: the body of one walking, or a bone of one fallen.
+  static bool PartOfAPerson(const Collider& shape);
   void StartWait(float minSeconds, float maxSeconds);
   Vec3 RayOrigin() const;
   // The traffic car the hit belongs to when it drives the same way (a queue, not a jam).

@@ -47,13 +47,14 @@ void CreateAI::OnCreate() { AICScript = AIContoller::manager; }
 
 void CreateAI::Update() {
   if (!AICScript) AICScript = AIContoller::manager;
+  const AIContoller* m = AICScript.get();
+  const Vec3 centre = m && m->player ? m->player->transform().position() : transform().position();
+  HumanRound(m && m->player ? HumanCentre(centre) : centre);
   if (!createVehicles) return;
   if (vehicleTimer > 0) {
     vehicleTimer = MoveTowards(vehicleTimer, 0, Time::deltaTime());
     return;
   }
-  const AIContoller* m = AICScript.get();
-  const Vec3 centre = m && m->player ? m->player->transform().position() : transform().position();
   Recycle(centre);
   SpawnRound(centre);
 }

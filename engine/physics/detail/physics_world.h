@@ -23,6 +23,7 @@
 
 namespace sky {
 class Collider;
+class GameObject;
 class Joint;
 class Rigidbody;
 }  // namespace sky
@@ -46,6 +47,9 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void solveConstraints(btContactSolverInfo& info) override;
   void updateAabbs() override;
+  // The boxes of the moving bodies the solver moves (after a step, the kinematic ones are
+  // where the step found them).
+  void updateDynamicAabbs();
 };
 
 class World {
@@ -100,6 +104,7 @@ class World {
   void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers,
                   std::vector<RaycastHit>& out);
   void OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out);
+  bool AnyBoundsOverlap(Vec3 min, Vec3 max, LayerMask mask, QueryTriggers triggers, const GameObject* except);
 
   // Gives every joined shape and body back (the world is going).
   void DetachAll();
@@ -199,6 +204,7 @@ class World {
   float stepSweep_ = 0;
   // Past this a query refreshes the bounds rather than widen its search.
   static constexpr float kMaxSweep = 1.0f;
+  std::vector<const btDbvtNode*> boundsStack_;  // AnyBoundsOverlap's walk, kept between calls
   int64_t stepIndex_ = 0;
   float fixedStep_ = 0.02f;
   Vec3 gravity_{0, -9.81f, 0};

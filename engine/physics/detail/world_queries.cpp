@@ -133,10 +133,13 @@ void World::PrepareQueries(btScalar* sweep) {
     *sweep = stepSweep_;
     return;
   }
-  if (aabbsStale_ || aabbsTrailStep_) {
+  if (aabbsStale_) {
     world_->updateAabbs();
-    aabbsStale_ = aabbsTrailStep_ = false;
+  } else if (aabbsTrailStep_) {
+    // Only the simulation moved things since the boxes were made: the dynamic bodies' boxes.
+    world_->updateDynamicAabbs();
   }
+  aabbsStale_ = aabbsTrailStep_ = false;
 }
 
 std::optional<RaycastHit> World::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
@@ -183,6 +186,42 @@ void World::OverlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTrigge
   world_->contactTest(&probe, cb);
   std::sort(out.begin(), out.end(),
             [](const Collider* a, const Collider* b) { return a->state().serial < b->state().serial; });
+}
+
+namespace {
+
+bool Counts(const btBroadphaseProxy& proxy, LayerMask mask, QueryTriggers triggers, const GameObject* except) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+  if (!ActorQueried(object, mask, triggers)) return false;
+  const Actor* a = ActorOf(object);
+  return !(except && a->single && &a->single->gameObject() == except);
+}
+
+}  // namespace
+
+bool World::AnyBoundsOverlap(Vec3 min, Vec3 max, LayerMask mask, QueryTriggers triggers, const GameObject* except) {
+  if (mask == 0 || !IsFinite(Pose{min, Quat::identity()}) || !IsFinite(Pose{max, Quat::identity()})) return false;
+  PrepareQueries();
+  // The broad phase's own trees, walked with a kept stack and left at the first find
+  // (Bullet's box test makes a stack each call and always walks to the end).
+  const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
+  for (const btDbvt& tree : broadphase_->m_sets) {
+    if (!tree.m_root) continue;
+    boundsStack_.clear();
+    boundsStack_.push_back(tree.m_root);
+    while (!boundsStack_.empty()) {
+      const btDbvtNode* n = boundsStack_.back();
+      boundsStack_.pop_back();
+      if (!Intersect(n->volume, box)) continue;
+      if (n->isinternal()) {
+        boundsStack_.push_back(n->childs[0]);
+        boundsStack_.push_back(n->childs[1]);
+      } else if (Counts(*static_cast<const btBroadphaseProxy*>(n->data), mask, triggers, except)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 RaycastHit MakeRaycastHit(Collider& collider, float fraction, const btVector3& normal, int triangle, Vec3 origin,

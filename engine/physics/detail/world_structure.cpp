@@ -41,6 +41,13 @@ void SteppingWorld::updateAabbs() {
   }
 }
 
+void SteppingWorld::updateDynamicAabbs() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isActive() && !body->isKinematicObject()) updateSingleAabb(body);
+  }
+}
+
 namespace {
 
 void Erase(std::vector<Collider*>& list, const Collider* c) {

@@ -45,7 +45,8 @@ Play PlayMinute(const TempDir& dir) {
 // One AI car's frames: level time and its trace entry.
 using Track = std::vector<std::pair<double, json>>;
 
-// The spans (start, end; end < 0 while still going at the end) in which `flag` is set.
+// The spans (start, end; end < 0 while still going when the track ends: at the end of the
+// run, or where the spawner took the car away) in which `flag` is set.
 std::vector<std::pair<double, double>> Spans(const Track& track, const char* flag) {
   std::vector<std::pair<double, double>> spans;
   double start = -1;
@@ -63,6 +64,43 @@ std::vector<std::pair<double, double>> Spans(const Track& track, const char* fla
 
 float Apart(const json& a, const json& b) {
   return std::hypot(a["pos"][0].get<float>() - b["pos"][0].get<float>(), a["pos"][2].get<float>() - b["pos"][2].get<float>());
+}
+
+double Path(const Track& track) {
+  double path = 0;
+  for (size_t i = 1; i < track.size(); ++i) path += Apart(track[i].second, track[i - 1].second);
+  return path;
+}
+
+// A car of the traffic at the lights and in jams: held for a while, it stopped; let go
+// with time left, it drove on; jammed, it got out within the manoeuvre's time. Counts the
+// holds and the jams that began by the parked car.
+void LightsAndJams(const char* what, int64_t id, const Track& track, double end, const json& parked, int& held,
+                   int& jamsByParked) {
+  // One taken away by the spawner was held (or jammed) only as long as it was there.
+  const double last = track.back().first;
+  for (const auto& [from, to] : Spans(track, "light")) {
+    const double until = to < 0 ? last : to;
+    float slowest = 1000, fastestAfter = 0;
+    for (const auto& [when, car] : track) {
+      if (when >= from && when <= until) slowest = std::min(slowest, car["speed"].get<float>());
+      if (to >= 0 && when >= to && when <= to + kStartAfterGreen) fastestAfter = std::max(fastestAfter, car["speed"].get<float>());
+    }
+    if (until - from >= 4) {
+      ++held;
+      EXPECT_LE(slowest, 1.0f) << what << " " << id << " held at " << from << " s did not stop";
+    }
+    if (to >= 0 && to - from >= 1 && to < end - kStartAfterGreen) {
+      EXPECT_GT(fastestAfter, 2.5f) << what << " " << id << " let go at " << to << " s did not start";
+    }
+  }
+  for (const auto& [from, to] : Spans(track, "jam")) {
+    const double until = to < 0 ? last : to;
+    EXPECT_LE(until - from, kJamRecovery) << what << " " << id << " jammed from " << from << " s";
+    for (const auto& [when, car] : track) {
+      if (when == from && Apart(car, parked) < 12) ++jamsByParked;
+    }
+  }
 }
 
 TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams) {
@@ -111,34 +149,8 @@ TEST(TrafficE2E, AMinuteByAJunctionTrafficStopsAtRedGoesAtGreenAndClearsItsJams)
   int heldAtLights = 0, jamsByTheParkedCar = 0;
   std::vector<double> paths;
   for (const auto& [id, track] : tracks) {
-    for (const auto& [from, to] : Spans(track, "light")) {
-      const double until = to < 0 ? end : to;
-      float slowest = 1000, fastestAfter = 0;
-      for (const auto& [when, car] : track) {
-        if (when >= from && when <= until) slowest = std::min(slowest, car["speed"].get<float>());
-        if (to >= 0 && when >= to && when <= to + kStartAfterGreen) fastestAfter = std::max(fastestAfter, car["speed"].get<float>());
-      }
-      // Held for a while: it stopped. Let go with time left: it drove on.
-      if (until - from >= 4) {
-        ++heldAtLights;
-        EXPECT_LE(slowest, 1.0f) << "car " << id << " held at " << from << " s did not stop";
-      }
-      if (to >= 0 && to - from >= 1 && to < end - kStartAfterGreen) {
-        EXPECT_GT(fastestAfter, 2.5f) << "car " << id << " let go at " << to << " s did not start";
-      }
-    }
-    for (const auto& [from, to] : Spans(track, "jam")) {
-      const double until = to < 0 ? end : to;
-      EXPECT_LE(until - from, kJamRecovery) << "car " << id << " jammed from " << from << " s";
-      for (const auto& [when, car] : track) {
-        if (when == from && Apart(car, parked) < 12) ++jamsByTheParkedCar;
-      }
-    }
-    if (track.back().first - track.front().first >= 40) {
-      double path = 0;
-      for (size_t i = 1; i < track.size(); ++i) path += Apart(track[i].second, track[i - 1].second);
-      paths.push_back(path);
-    }
+    LightsAndJams("car", id, track, end, parked, heldAtLights, jamsByTheParkedCar);
+    if (track.back().first - track.front().first >= 40) paths.push_back(Path(track));
   }
   EXPECT_GE(heldAtLights, 10);
   EXPECT_GE(jamsByTheParkedCar, 1) << "the parked car made a jam (and it cleared, above)";

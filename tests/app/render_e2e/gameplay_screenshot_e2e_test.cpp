@@ -180,8 +180,9 @@ TEST_F(GameplayScreenshot, TheWheelTurnsWhileTheBuildingsStandStill) {
 }
 
 TEST_F(GameplayScreenshot, TouchControlsShowTheFireButton) {
-  Picture keyboard = Run("2");
-  Picture touch = Run("2", {"--controls", "touch"});
+  // Late enough for the opening camera to have settled in a slow build (see above).
+  Picture keyboard = Run("4");
+  Picture touch = Run("4", {"--controls", "touch"});
   ASSERT_TRUE(FullSize(keyboard));
   ASSERT_TRUE(FullSize(touch));
   const int fireChanged = ChangedPixels(keyboard, touch, kFireButton);

@@ -50,6 +50,7 @@ TEST(DataFolder, AChangedWalkSpeedWalksFurtherAndABrokenGunFileIsOneWarning) {
   WriteFile(content.File("bikes.json"), std::string(content::BuiltInDataText("bikes.json")));
   WriteFile(content.File("helicopter.json"), std::string(content::BuiltInDataText("helicopter.json")));
   WriteFile(content.File("boats.json"), std::string(content::BuiltInDataText("boats.json")));
+  WriteFile(content.File("people.json"), std::string(content::BuiltInDataText("people.json")));
   WriteFile(content.File("guns.json"), "{\"guns\": [\n  {\"name\": \"Pistol\", \"damage\": 1e400}\n]}\n");
 
   const Played start = Play("", false, 0.2);

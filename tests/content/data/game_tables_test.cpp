@@ -54,8 +54,8 @@ TEST(GameTables, BadEntriesAreRefusedNamingThePath) {
        "t.json: guns[0].kind: expected one of pistol, rifle, shotgun, machine_gun, rocket_launcher, got \"laser\""},
       {R"({"guns": []})", true, "t.json: guns: expected a list of 1 to 16, got []"},
       {R"({"characters": [)" + person + ", " + person + "]}", false, "t.json: characters[1].template: \"T0\" is used twice"},
-      {R"({"characters": [{"name": "A", "template": "T", "outfit": 9}]})", false,
-       "t.json: characters[0].outfit: expected a whole number from 0 to 5, got 9"},
+      {R"({"characters": [{"name": "A", "template": "T", "outfit": 12}]})", false,
+       "t.json: characters[0].outfit: expected a whole number from 0 to 11, got 12"},
   };
   for (const Case& c : cases) {
     std::string error;

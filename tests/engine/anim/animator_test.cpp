@@ -122,6 +122,29 @@ TEST_F(AnimatorTest, TransitionsFollowConditionsOnePerFrame) {
   EXPECT_TRUE(animator->IsName("Grounded"));
 }
 
+TEST_F(AnimatorTest, AConditionOnAParameterAddedLaterOrOnANewControllerIsHeard) {
+  ExpectLog(LogLevel::Warning, "has no parameter \"isDance\"; added");
+  auto c = std::make_shared<AnimatorController>();
+  c->name = "late";
+  c->AddParameter("OnGround", AnimatorParameterType::Bool, 1);
+  c->AddState({.name = "Grounded"}).AddState({.name = "Dance"});
+  // "isDance" is not declared: the transition waits for it to be set.
+  c->AddTransition({.from = "Grounded", .to = "Dance", .conditions = {When("OnGround"), When("isDance")}});
+  c->defaultState = "Grounded";
+  animator->SetController(c);
+  Frames(2);
+  EXPECT_TRUE(animator->IsName("Grounded"));
+  animator->SetBool("isDance", true);
+  Frames(1);
+  EXPECT_TRUE(animator->IsName("Dance"));
+  // Back to the first controller: its own conditions, on its own parameters.
+  animator->SetController(TestController());
+  Frames(1);
+  animator->SetBool("OnGround", false);
+  Frames(1);
+  EXPECT_TRUE(animator->IsName("Airborne"));
+}
+
 TEST_F(AnimatorTest, NormalizedTimeRunsFromZeroToOneAndLoopsCountOn) {
   animator->Play("Sit");
   EXPECT_FLOAT_EQ(animator->normalizedTime(), 0);

@@ -115,6 +115,31 @@ TEST_F(RigTest, StateChangesBlendInsteadOfSnapping) {
   EXPECT_GT(Angle(Quat::identity(), rig->bone(B::Hips)->transform().localRotation()), 75);
 }
 
+TEST_F(RigTest, APacedRigPosesOnOneFrameInNAndKeepsUpWithTheCrouch) {
+  rig->poseEveryFrames = 4;
+  animator->SetFloat("Forward", 1);
+  Watch(0.2f);
+  // Walking, the thigh moves on one frame in four and holds between.
+  int changes = 0;
+  Quat last = rig->bone(B::LeftUpperLeg)->transform().localRotation();
+  for (int i = 0; i < 40; ++i) {
+    scene.Frame(1.0 / 50);
+    const Quat now = rig->bone(B::LeftUpperLeg)->transform().localRotation();
+    changes += Angle(now, last) > 0.01f;
+    last = now;
+  }
+  EXPECT_EQ(changes, 10);
+  // The frames off still count: the crouch eases in as fast as an every-frame rig's does.
+  const float standing = rig->bone(B::Hips)->transform().position().y;
+  animator->SetBool("Crouch", true);
+  Watch(0.16f);  // two poses: 0.1 to 0.4 of the way, then 0.4 more
+  EXPECT_GT(rig->crouchAmount(), 0.45f);
+  EXPECT_LT(rig->crouchAmount(), 0.85f);
+  Watch(1);
+  EXPECT_NEAR(rig->crouchAmount(), 1, 1e-4f);
+  EXPECT_LT(rig->bone(B::Hips)->transform().position().y, standing - 0.3f);
+}
+
 TEST(HumanPose, UnknownStatesStandAndCustomOnesCanBeAdded) {
   HumanPoseInputs in;
   const HumanPose unknown = PoseForState("No Such State", 0.3f, in);

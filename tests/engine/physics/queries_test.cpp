@@ -250,6 +250,44 @@ TEST_F(QueriesTest, AMoveIsNotLostWhenSomeoneElseClearsTheChangeJournal) {
   EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.9f, 1e-4f);
 }
 
+TEST_F(QueriesTest, AnyBoundsOverlapHonoursMasksTriggersAndTheObjectLeftOut) {
+  Row();
+  Step();
+  struct Case {
+    const char* what;
+    Vec3 min, max;
+    LayerMask mask;
+    QueryTriggers triggers;
+    const GameObject* except;
+    bool expected;
+  };
+  const LayerMask all = layers::kEverything;
+  const GameObject* solidObject = &solid->gameObject();
+  const Case cases[] = {
+      {"round the solid box", {1.9f, -0.1f, -0.1f}, {2.1f, 0.1f, 0.1f}, all, QueryTriggers::Ignore, nullptr, true},
+      {"just past its face", {2.6f, -0.1f, -0.1f}, {3.4f, 0.1f, 0.1f}, all, QueryTriggers::Ignore, nullptr, false},
+      {"the solid box left out", {1.9f, -0.1f, -0.1f}, {2.1f, 0.1f, 0.1f}, all, QueryTriggers::Ignore, solidObject,
+       false},
+      {"a trigger, skipped", {3.9f, -0.1f, -0.1f}, {4.1f, 0.1f, 0.1f}, all, QueryTriggers::Ignore, nullptr, false},
+      {"a trigger, asked for", {3.9f, -0.1f, -0.1f}, {4.1f, 0.1f, 0.1f}, all, QueryTriggers::Collide, nullptr, true},
+      {"Ignore Raycast, default layers", {5.9f, -0.1f, -0.1f}, {6.1f, 0.1f, 0.1f}, layers::kDefaultRaycastLayers,
+       QueryTriggers::Ignore, nullptr, false},
+      {"layer 8 masked out", {7.9f, -0.1f, -0.1f}, {8.1f, 0.1f, 0.1f}, ~layers::Mask(8), QueryTriggers::Ignore,
+       nullptr, false},
+      {"mask 0", {1.9f, -0.1f, -0.1f}, {2.1f, 0.1f, 0.1f}, 0, QueryTriggers::Ignore, nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Physics::AnyBoundsOverlap(c.min, c.max, c.mask, c.triggers, c.except), c.expected) << c.what;
+  // A body moved since the last step is looked for where it is now.
+  Rigidbody& body = solid->gameObject().AddComponent<Rigidbody>();
+  body.setIsKinematic(true);
+  Step();
+  solid->gameObject().transform().setPosition({2, 5, 0});
+  Physics::SyncTransforms();
+  EXPECT_TRUE(Physics::AnyBoundsOverlap({1.9f, 4.9f, -0.1f}, {2.1f, 5.1f, 0.1f}));
+  EXPECT_FALSE(Physics::AnyBoundsOverlap({1.9f, -0.1f, -0.1f}, {2.1f, 0.1f, 0.1f}));
+}
+
 TEST_F(QueriesTest, OverlapPoint2DTestsShapesSeenAlongZ) {
   GameObject& card = Make("card", {3, 3, 5});
   AddBox(card, {1, 1, 0.1f});

@@ -209,6 +209,25 @@ TEST_F(PlayerCameraTest, AShotAtAPersonKillsItOnceAndPutsBloodOnItsFirstChild) {
   }
 }
 
+TEST_F(PlayerCameraTest, AShotOnAShapeOnAPersonsBoneReachesThePersonsOwnHitPoints) {
+  // The person's root carries the tag and the hit points; the only shape it has sits on a
+  // bone two levels down, as a ragdoll's do.
+  GameObject& person = scene->CreateObject("Person");
+  person.setTag("Human");
+  person.transform().setPosition({0, 0, 6});
+  auto& status = person.AddComponent<StatusInGame>();
+  GameObject& hips = scene->CreateObject("Body", &person.transform());
+  hips.transform().setLocalPosition({0, 1.0f, 0});
+  GameObject& chest = scene->CreateObject("Chest", &hips.transform());
+  chest.transform().setLocalPosition({0, 0.5f, 0});
+  chest.AddComponent<CapsuleCollider>().setRadius(0.5f);
+  RunFor(1);
+  EXPECT_TRUE(orbit->personInFront());
+  GlobalConstant::isFireing = true;
+  Frames(1);
+  EXPECT_FLOAT_EQ(status.hp, 0.0f);
+}
+
 TEST_F(PlayerCameraTest, AShotAtAnythingElseOrIntoTheSkyIsDiscarded) {
   GlobalConstant::isFireing = true;
   Frames(1);

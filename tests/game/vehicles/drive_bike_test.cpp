@@ -3,8 +3,8 @@
 // every state, the bike takes the controls and the camera, F again puts the player down
 // at the handle point with the bike left switched on; taking a bike from its AI rider
 // throws the rider off as a screaming ragdoll that goes 10 s later; a shot rider wrecks the
-// bike and falls silently; the play ending on the bike drops the player once, and a
-// player hidden by the bike's explosion is left alone.
+// bike and falls silently; the play ending on the bike drops the player off the seat once,
+// and a player hidden by the bike's explosion is left alone.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -229,6 +229,7 @@ TEST_F(DriveBikeTest, ThePlayEndingOnTheBikeDropsTheVisiblePlayerOnceAndLeavesAH
   InputFrames(1);
   EXPECT_FALSE(animator->enabled()) << "the visible player falls";
   EXPECT_TRUE(player.GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_EQ(player.transform().parent(), nullptr) << "off the seat";
   player.GetComponentInChildren<Animator>(true)->setEnabled(true);
   InputFrames(3);
   EXPECT_TRUE(animator->enabled()) << "once: the fall is not done again every frame";
