@@ -163,7 +163,7 @@ struct BareWorld {
   void NewTarget(int index) {
     dtPolyRef ref = 0;
     float point[3];
-    if (query->findRandomPoint(&filter, [] { return static_cast<float>(std::rand()) / RAND_MAX; }, &ref, point) ==
+    if (query->findRandomPoint(&filter, [] { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); }, &ref, point) ==
         DT_SUCCESS)
       crowd->requestMoveTarget(index, ref, point);
   }

@@ -30,7 +30,6 @@ class NearObjectController : public Component {
  private:
   Routine Check();
   void ReactAll();
-  bool running_ = false;
 };
 
 }  // namespace sky::game
