@@ -38,9 +38,13 @@
 #include "game/base/object_pool_manager.h"
 #include "game/base/weapon_system_manager.h"
 #include "game/world/ai_contoller.h"
+#include "bench/support/game_run.h"
 #include "tests/engine/render/xvfb_display.h"
 
 namespace {
+
+using Run = sky::bench::GameRun;
+using sky::bench::Figure;
 
 constexpr int kPeople = 60;
 constexpr int kFrames = 600;
@@ -192,30 +196,7 @@ struct BareWorld {
 
 // ---------------------------------------------------------------- the game in a window
 
-struct Run {
-  int exitCode = -1;
-  std::string out;
-};
-
-Run RunGame(const std::string& args) {
-  const std::string command = "ALSOFT_DRIVERS=null " + std::string(SKYLINE_GAME_BINARY) + " " + args + " 2>/dev/null";
-  Run run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-double Figure(const std::string& report, const std::string& line, const std::string& label) {
-  size_t at = report.compare(0, line.size(), line) == 0 ? 0 : report.find("\n" + line);
-  if (at == std::string::npos) return -1;
-  at = report.find(label, at);
-  if (at == std::string::npos) return -1;
-  return std::atof(report.c_str() + at + label.size());
-}
+Run RunGame(const std::string& args) { return sky::bench::RunGame(SKYLINE_GAME_BINARY, args); }
 
 }  // namespace
 
